@@ -1,0 +1,40 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_audio_formats/juce_audio_formats.h>
+
+/** Loads a plug-in module through JUCE's hosting classes, as a DAW does, and runs
+    audio through it offline. */
+namespace VoPluginHost
+{
+    enum class Format { vst3, vst2 };
+
+    juce::String builtModulePath (Format format);
+
+    /** Loads the module's first plug-in; empty with an error text on failure. */
+    std::unique_ptr<juce::AudioPluginInstance> load (const juce::String& modulePath, Format format,
+                                                     double sampleRate, int blockSize, juce::String& error);
+
+    /** A play head the offline host gives the plug-in: tempo, position and transport. */
+    struct OfflinePlayHead : public juce::AudioPlayHead
+    {
+        juce::Optional<PositionInfo> getPosition() const override;
+
+        double bpm = 120.0;
+        double sampleRate = 44100.0;
+        juce::int64 samplePosition = 0;
+        bool playing = false;
+        bool hasPosition = true;
+    };
+
+    /** Processes `audio` in place in blocks of the given sizes (cycled), advancing the
+        play head if one is given. */
+    void processOffline (juce::AudioPluginInstance& plugin, juce::AudioBuffer<float>& audio,
+                         const std::vector<int>& blockSizes, OfflinePlayHead* playHead = nullptr);
+
+    /** Pumps the message loop for a while, so timers and async updates run. */
+    void pumpMessages (int milliseconds);
+
+    struct Levels { float peak = 0.0f, rms = 0.0f; };
+    Levels measure (const juce::AudioBuffer<float>& audio);
+}

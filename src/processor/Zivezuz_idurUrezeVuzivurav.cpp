@@ -1,0 +1,273 @@
+#include "Zivezuz_idurUrezeVuzivurav.h"
+
+namespace
+{
+    /** True when every sample of the first n samples of the given channels is finite. */
+    bool isFinite (const juce::AudioBuffer<float>& buffer, int numChannels, int n) noexcept
+    {
+        for (int ch = 0; ch < numChannels; ++ch)
+        {
+            const auto* data = buffer.getReadPointer (ch);
+            float sum = 0.0f;
+
+            // x - x is 0 for a finite x and NaN for NaN and inf; one NaN spoils the sum.
+            for (int i = 0; i < n; ++i)
+                sum += data[i] - data[i];
+
+            if (sum != 0.0f)
+                return false;
+        }
+
+        return true;
+    }
+}
+
+Zivezuz_idurUrezeVuzivurav::Zivezuz_idurUrezeVuzivurav()
+    : juce::AudioProcessor (BusesProperties()
+                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+{
+    engine = std::make_unique<VoSkein_MainEngine>();
+
+    const juce::PluginHostType host;
+    if (host.isCubase() || host.isLogic())
+        engine->setDelayedTransportStart (true);
+
+    loadSettings();
+
+    isInitialised = false;
+    paramTable = std::make_unique<VoSkein_ParamTable>();
+    parameterState = std::make_unique<juce::AudioProcessorValueTreeState> (*this, &undoManager);
+    createParameters();
+
+    for (int i = 0; i < numParameters; ++i)
+        rangeEndByIndex[(size_t) i] = paramTable->getRangeEnd (i);
+
+    isInitialised = true;
+
+    startTimer (clearUndoTimer, clearUndoMs);
+    startTimer (housekeepingTimer, housekeepingMs);
+}
+
+Zivezuz_idurUrezeVuzivurav::~Zivezuz_idurUrezeVuzivurav()
+{
+    for (auto id : { undoStepTimer, housekeepingTimer, modifiedMarkTimer, clearUndoTimer })
+        stopTimer (id);
+
+    saveSettings();
+
+    // Nothing may reach the engine once it starts to go.
+    for (const auto& id : parameterIds)
+        parameterState->removeParameterListener (id, this);
+
+    engine.reset();
+}
+
+void Zivezuz_idurUrezeVuzivurav::createParameters()
+{
+    using Parameter = juce::AudioProcessorValueTreeState::Parameter;
+    using Attributes = juce::AudioProcessorValueTreeStateParameterAttributes;
+
+    parameterIds.clear();
+
+    for (int i = 0; i < numParameters; ++i)
+    {
+        const auto& id = paramTable->ids[i];
+        const auto defaultValue = paramTable->getDefaultValue (i);
+
+        parameterState->createAndAddParameter (std::make_unique<Parameter> (
+            juce::ParameterID { id, 1 }, paramTable->displayNames[i], paramTable->getRange (i), defaultValue,
+            Attributes().withDiscrete (paramTable->isStepped (i))));
+
+        parameterState->addParameterListener (id, this);
+        parameterIds.add (id);
+        parameterChanged (id, defaultValue);
+    }
+
+    parameterState->state = juce::ValueTree ("VO-Skein");
+    setLearnableIds (parameterIds);
+}
+
+void Zivezuz_idurUrezeVuzivurav::parameterChanged (const juce::String& parameterID, float newValue)
+{
+    if (engine == nullptr)
+        return;
+
+    engine->routeParameter (parameterID, newValue);
+
+    if (! isInitialised)
+        return;
+
+    if (parameterID == "rndrg_f")       randomizeRanges[0] = newValue * newValue;
+    else if (parameterID == "rndrg_a")  randomizeRanges[1] = newValue * newValue;
+    else if (parameterID == "in_lock")  inLock = newValue > 0.0f;
+    else if (parameterID == "out_lock") outLock = newValue > 0.0f;
+
+    if (! isLoadingState)
+        noteEditFromAnyThread();
+}
+
+void Zivezuz_idurUrezeVuzivurav::noteEditFromAnyThread()
+{
+    // Timers allocate and lock: only the message thread may start them.
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        startEditTimers();
+    else
+        editPendingOffMessageThread = true;
+}
+
+void Zivezuz_idurUrezeVuzivurav::startEditTimers()
+{
+    startTimer (modifiedMarkTimer, modifiedMarkMs);
+    startTimer (undoStepTimer, undoStepMs);
+}
+
+void Zivezuz_idurUrezeVuzivurav::timerCallback (int timerID)
+{
+    switch (timerID)
+    {
+        case undoStepTimer:
+            stopTimer (undoStepTimer);
+            undoManager.beginNewTransaction();
+            break;
+
+        case modifiedMarkTimer:
+            stopTimer (modifiedMarkTimer);
+            markPresetModified();
+            break;
+
+        case clearUndoTimer:
+            stopTimer (clearUndoTimer);
+            undoManager.clearUndoHistory();
+            break;
+
+        case housekeepingTimer:
+            if (editPendingOffMessageThread.exchange (false))
+                startEditTimers();
+
+            if (engine->getEngineLatencySamples() != getLatencySamples())
+                setLatencySamples (engine->getEngineLatencySamples());
+            break;
+
+        default:
+            break;
+    }
+}
+
+void Zivezuz_idurUrezeVuzivurav::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
+{
+    if (sampleRate <= 0.0 || maximumExpectedSamplesPerBlock <= 0)
+        return;
+
+    engine->prepare ({ sampleRate, (juce::uint32) maximumExpectedSamplesPerBlock,
+                       (juce::uint32) getTotalNumInputChannels() });
+    setLatencySamples (engine->getEngineLatencySamples());
+}
+
+void Zivezuz_idurUrezeVuzivurav::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    juce::ScopedNoDenormals noDenormals;
+
+    const auto numInputs = getTotalNumInputChannels();
+    for (auto ch = numInputs; ch < buffer.getNumChannels(); ++ch)
+        buffer.clear (ch, 0, buffer.getNumSamples());
+
+    // The play head is handed over on the first block, and again should the host swap it.
+    auto* head = getPlayHead();
+    if (! playHeadPassed || head != passedPlayHead)
+    {
+        playHeadPassed = true;
+        passedPlayHead = head;
+        engine->setPlayHead (head);
+    }
+
+    const auto n = buffer.getNumSamples();
+    if (n == 0)
+        return;
+
+    // The engine serves at most the channels it was prepared for.
+    const auto numChannels = juce::jmin (buffer.getNumChannels(), (int) engine->getSpec().numChannels);
+
+    if (! isFinite (buffer, numChannels, n))
+    {
+        buffer.clear();
+        engine->reset();
+        return;
+    }
+
+    processInPieces (buffer, numChannels);
+
+    if (! isFinite (buffer, numChannels, n))
+    {
+        buffer.clear();
+        engine->reset();
+        return;
+    }
+
+    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+    {
+        auto* data = buffer.getWritePointer (ch);
+        juce::FloatVectorOperations::clip (data, data, -5.0f, 5.0f, n);
+    }
+}
+
+void Zivezuz_idurUrezeVuzivurav::processInPieces (juce::AudioBuffer<float>& buffer, int numChannels)
+{
+    // A host may send more samples than it announced in prepareToPlay.
+    const auto maxPiece = juce::jmax (1, (int) engine->getSpec().maximumBlockSize);
+    const auto n = buffer.getNumSamples();
+    juce::dsp::AudioBlock<float> whole (buffer.getArrayOfWritePointers(), (size_t) numChannels, (size_t) n);
+
+    for (int start = 0; start < n; start += maxPiece)
+    {
+        auto piece = whole.getSubBlock ((size_t) start, (size_t) juce::jmin (maxPiece, n - start));
+        juce::dsp::ProcessContextReplacing<float> context (piece);
+        engine->process (context);
+    }
+}
+
+juce::AudioProcessorEditor* Zivezuz_idurUrezeVuzivurav::createEditor()
+{
+    return nullptr;
+}
+
+bool Zivezuz_idurUrezeVuzivurav::hasEditor() const
+{
+    return false;
+}
+
+void Zivezuz_idurUrezeVuzivurav::getStateInformation (juce::MemoryBlock& destData)
+{
+    juce::ignoreUnused (destData);
+}
+
+void Zivezuz_idurUrezeVuzivurav::setStateInformation (const void* data, int sizeInBytes)
+{
+    juce::ignoreUnused (data, sizeInBytes);
+}
+
+bool Zivezuz_idurUrezeVuzivurav::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto out = layouts.getMainOutputChannelSet();
+    return out == juce::AudioChannelSet::stereo() && layouts.getMainInputChannelSet() == out;
+}
+
+juce::AudioProcessorParameter* Zivezuz_idurUrezeVuzivurav::getBypassParameter() const
+{
+    return parameterState != nullptr ? parameterState->getParameter ("out_byp") : nullptr;
+}
+
+juce::Value Zivezuz_idurUrezeVuzivurav::getInputMeterValue (int channel)
+{
+    return engine != nullptr ? engine->getInputMeterValue (channel) : juce::Value (spareMeterValue);
+}
+
+juce::Value Zivezuz_idurUrezeVuzivurav::getOutputMeterValue (int channel)
+{
+    return engine != nullptr ? engine->getOutputMeterValue (channel) : juce::Value (spareMeterValue);
+}
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new Zivezuz_idurUrezeVuzivurav();
+}

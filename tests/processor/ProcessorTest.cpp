@@ -1,0 +1,239 @@
+#include <thread>
+#include <gtest/gtest.h>
+#include "processor/Zivezuz_idurUrezeVuzivurav.h"
+
+namespace
+{
+    void pumpMessages (int ms)
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
+    }
+
+    void setNormalised (Zivezuz_idurUrezeVuzivurav& p, const char* id, float value)
+    {
+        p.getParameterState().getParameter (id)->setValueNotifyingHost (value);
+    }
+
+    /** The processor with only the level-adjusted dry signal reaching the output. */
+    void useDryPathOnly (Zivezuz_idurUrezeVuzivurav& p)
+    {
+        setNormalised (p, "filt_dw", 0.0f);
+        setNormalised (p, "out_lim", 0.0f);
+    }
+
+    juce::AudioBuffer<float> sine (int channels, int samples, float amplitude, double cyclesPerSample = 0.01)
+    {
+        juce::AudioBuffer<float> audio (channels, samples);
+        for (int ch = 0; ch < channels; ++ch)
+            for (int i = 0; i < samples; ++i)
+                audio.setSample (ch, i, amplitude * (float) std::sin (juce::MathConstants<double>::twoPi * cyclesPerSample * i));
+        return audio;
+    }
+
+    void process (Zivezuz_idurUrezeVuzivurav& p, juce::AudioBuffer<float>& audio)
+    {
+        juce::MidiBuffer midi;
+        p.processBlock (audio, midi);
+    }
+
+    void processSilence (Zivezuz_idurUrezeVuzivurav& p, int blockSize, int blocks)
+    {
+        juce::AudioBuffer<float> audio (2, blockSize);
+        for (int b = 0; b < blocks; ++b)
+        {
+            audio.clear();
+            process (p, audio);
+        }
+    }
+}
+
+TEST (Processor, OffersTheFiftyTwoParametersWithTextAndSteps)
+{
+    Zivezuz_idurUrezeVuzivurav p;
+    const auto& parameters = p.getParameters();
+    ASSERT_EQ (parameters.size(), 52);
+
+    const auto& table = p.getParamTable();
+    for (int i = 0; i < 52; ++i)
+    {
+        auto* parameter = dynamic_cast<juce::RangedAudioParameter*> (parameters[i]);
+        ASSERT_NE (parameter, nullptr);
+        SCOPED_TRACE (table.ids[i]);
+
+        EXPECT_EQ (parameter->getParameterID(), table.ids[i]);
+        EXPECT_EQ (parameter->getName (100), table.displayNames[i]);
+        EXPECT_EQ (parameter->getLabel(), juce::String());
+        EXPECT_FLOAT_EQ (parameter->getDefaultValue(), table.getDefaultValue (i) / table.getRangeEnd (i));
+        EXPECT_EQ (parameter->isDiscrete(), table.isStepped (i));
+        if (table.isStepped (i))
+            EXPECT_EQ (parameter->getNumSteps(), (int) table.getRangeEnd (i) + 1);
+
+        // A host asks for texts at any value; an empty text function would crash here.
+        for (auto v : { 0.0f, 0.37f, 1.0f })
+            EXPECT_TRUE (parameter->getText (v, 16).isNotEmpty());
+    }
+
+    EXPECT_EQ (p.getBypassParameter(), p.getParameterState().getParameter ("out_byp"));
+}
+
+TEST (Processor, AcceptsOnlyStereoInToStereoOut)
+{
+    Zivezuz_idurUrezeVuzivurav p;
+    using Set = juce::AudioChannelSet;
+
+    auto layout = [] (Set in, Set out)
+    {
+        juce::AudioProcessor::BusesLayout l;
+        l.inputBuses.add (in);
+        l.outputBuses.add (out);
+        return l;
+    };
+
+    EXPECT_TRUE (p.checkBusesLayoutSupported (layout (Set::stereo(), Set::stereo())));
+    EXPECT_FALSE (p.checkBusesLayoutSupported (layout (Set::mono(), Set::mono())));
+    EXPECT_FALSE (p.checkBusesLayoutSupported (layout (Set::mono(), Set::stereo())));
+    EXPECT_FALSE (p.checkBusesLayoutSupported (layout (Set::stereo(), Set::create5point1())));
+}
+
+TEST (Processor, ConstructionLeavesNoUndoStepAndNoModifiedMark)
+{
+    Zivezuz_idurUrezeVuzivurav p;
+    pumpMessages (400);
+
+    EXPECT_FALSE (p.getUndoManager().canUndo());
+    EXPECT_EQ (p.getPresetName(), "Preset");
+}
+
+TEST (Processor, AnEditClosesOneUndoStepAndMarksThePresetModified)
+{
+    Zivezuz_idurUrezeVuzivurav p;
+    pumpMessages (150);
+
+    setNormalised (p, "svf_cf", 0.3f);
+    setNormalised (p, "svf_reso", 0.6f);
+    pumpMessages (400);
+
+    EXPECT_TRUE (p.getUndoManager().canUndo());
+    EXPECT_EQ (p.getPresetName(), "Preset*");
+}
+
+TEST (Processor, AutomationFromAnotherThreadStillMarksThePresetModified)
+{
+    Zivezuz_idurUrezeVuzivurav p;
+    pumpMessages (150);
+
+    std::thread host ([&] { setNormalised (p, "eq_low_g", 0.8f); });
+    host.join();
+    pumpMessages (400);
+
+    EXPECT_EQ (p.getPresetName(), "Preset*");
+    EXPECT_FLOAT_EQ (p.getParameterState().getParameter ("eq_low_g")->getValue(), 0.8f);
+}
+
+TEST (Processor, TellsTheHostItsLatencyInPrepareAndAfterAChange)
+{
+    Zivezuz_idurUrezeVuzivurav p;
+    p.prepareToPlay (44100.0, 256);
+    EXPECT_EQ (p.getLatencySamples(), p.getEngine()->getEngineLatencySamples());
+
+    setNormalised (p, "out_lim", 0.0f);
+    processSilence (p, 256, 1);
+    pumpMessages (50);
+    EXPECT_EQ (p.getLatencySamples(), p.getEngine()->getEngineLatencySamples());
+    EXPECT_EQ (p.getLatencySamples(), p.getEngine()->getFilterModeEngine (0).getLatencySamples());
+}
+
+TEST (Processor, IgnoresAPrepareWithoutRateOrBlockSize)
+{
+    Zivezuz_idurUrezeVuzivurav p;
+    p.prepareToPlay (0.0, 512);
+    p.prepareToPlay (48000.0, 0);
+    EXPECT_FALSE (p.getEngine()->isReady());
+}
+
+TEST (Processor, ClipsWhatLeavesItToFive)
+{
+    Zivezuz_idurUrezeVuzivurav p;
+    useDryPathOnly (p);
+    setNormalised (p, "in_lev", 1.0f);
+    setNormalised (p, "out_lev", 1.0f);   // +24 dB in all
+    p.prepareToPlay (48000.0, 512);
+    processSilence (p, 512, 200);
+
+    auto audio = sine (2, 512, 1.0f);
+    process (p, audio);
+
+    EXPECT_EQ (audio.findMinMax (0, 0, 512).getEnd(), 5.0f);
+    EXPECT_EQ (audio.findMinMax (1, 0, 512).getStart(), -5.0f);
+}
+
+TEST (Processor, ANonFiniteBlockComesOutSilentAndTheNextPlaysNormally)
+{
+    for (auto bad : { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity() })
+    {
+        Zivezuz_idurUrezeVuzivurav p;
+        p.prepareToPlay (48000.0, 256);
+        processSilence (p, 256, 10);
+
+        auto audio = sine (2, 256, 0.5f);
+        audio.setSample (1, 100, bad);
+        process (p, audio);
+        EXPECT_EQ (audio.getMagnitude (0, 256), 0.0f);
+
+        bool allFinite = true;
+        for (int b = 0; b < 200; ++b)
+        {
+            audio = sine (2, 256, 0.5f);
+            process (p, audio);
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < 256; ++i)
+                    allFinite = allFinite && std::isfinite (audio.getSample (ch, i));
+        }
+
+        EXPECT_TRUE (allFinite);
+        EXPECT_GT (audio.getMagnitude (0, 256), 0.1f);
+    }
+}
+
+TEST (Processor, ABlockLongerThanPreparedIsProcessedInPreparedPieces)
+{
+    Zivezuz_idurUrezeVuzivurav inOne, inPieces;
+    for (auto* p : { &inOne, &inPieces })
+    {
+        setNormalised (*p, "filt_dw", 0.5f);
+        p->prepareToPlay (48000.0, 64);
+    }
+
+    auto whole = sine (2, 1000, 0.4f);
+    auto expected = whole;
+    process (inOne, whole);
+
+    for (int start = 0; start < 1000; start += 64)
+    {
+        juce::AudioBuffer<float> piece (expected.getArrayOfWritePointers(), 2, start, juce::jmin (64, 1000 - start));
+        process (inPieces, piece);
+    }
+
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < 1000; ++i)
+            ASSERT_EQ (whole.getSample (ch, i), expected.getSample (ch, i)) << "channel " << ch << ", sample " << i;
+}
+
+TEST (Processor, SurvivesBlocksWithFewerChannelsOrNoSamples)
+{
+    Zivezuz_idurUrezeVuzivurav p;
+    p.prepareToPlay (44100.0, 128);
+
+    juce::AudioBuffer<float> empty (2, 0);
+    process (p, empty);
+
+    auto mono = sine (1, 128, 0.5f);
+    for (int b = 0; b < 300; ++b)
+    {
+        mono = sine (1, 128, 0.5f);
+        process (p, mono);
+    }
+
+    EXPECT_TRUE (std::isfinite (mono.getRMSLevel (0, 0, 128)));
+    EXPECT_GT (mono.getMagnitude (0, 0, 128), 0.1f);
+}
