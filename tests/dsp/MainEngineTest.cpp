@@ -57,6 +57,18 @@ namespace
     {
         juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
     }
+
+    /** Runs the message loop (and `step`) until the condition holds, for at most five seconds. */
+    template <typename Step, typename Condition>
+    bool pumpUntil (Step step, Condition condition)
+    {
+        for (int waited = 0; waited < 5000 && ! condition(); waited += 20)
+        {
+            pumpMessages (20);
+            step();
+        }
+        return condition();
+    }
 }
 
 TEST (MainEngine, RoutesEveryParameterIdToTheStageThatOwnsIt)
@@ -215,20 +227,23 @@ TEST (MainEngine, MetersReportTheSignedMaximumOfEachChannel)
     e.prepare (48000.0, 64);
     e.processConstant (0.0f, 64, 200);   // the input meter reads after the input level, whose ramp must end first
 
-    pumpMessages (60);   // the 45 ms timer marks the meters as due
-
     juce::AudioBuffer<float> audio (2, 64);
-    juce::FloatVectorOperations::fill (audio.getWritePointer (0), -0.5f, 64);
-    juce::FloatVectorOperations::fill (audio.getWritePointer (1), -0.25f, 64);
-    audio.setSample (1, 10, -0.125f);
-    e.process (audio);
+    auto processNegativeBlock = [&]
+    {
+        juce::FloatVectorOperations::fill (audio.getWritePointer (0), -0.5f, 64);
+        juce::FloatVectorOperations::fill (audio.getWritePointer (1), -0.25f, 64);
+        audio.setSample (1, 10, -0.125f);
+        e.process (audio);
+    };
 
+    // The 45 ms timer marks the meters as due; the next block measures.
+    ASSERT_TRUE (pumpUntil (processNegativeBlock, [&] { return e.engine.getInputMeterLevel (0) < -0.4f; }));
     EXPECT_NEAR (e.engine.getInputMeterLevel (0), -0.5f, 1.0e-7f);
     EXPECT_NEAR (e.engine.getInputMeterLevel (1), -0.125f, 1.0e-7f);
     EXPECT_NEAR (e.engine.getOutputMeterLevel (0), juce::FloatVectorOperations::findMaximum (audio.getReadPointer (0), 64), 1.0e-7f);
 
-    pumpMessages (60);   // and hands the levels to the meter values on the message thread
-    EXPECT_NEAR ((double) e.engine.getInputMeterValue (0).getValue(), -0.5, 1.0e-7);
+    // The timer also hands the levels to the meter values on the message thread.
+    EXPECT_TRUE (pumpUntil ([] {}, [&] { return std::abs ((double) e.engine.getInputMeterValue (0).getValue() + 0.5) < 1.0e-7; }));
     EXPECT_NEAR ((double) e.engine.getInputMeterValue (1).getValue(), -0.125, 1.0e-7);
 }
 
@@ -237,9 +252,9 @@ TEST (MainEngine, AMonoBlockWritesChannelZeroIntoBothMeters)
     EngineWithDefaults e;
     e.prepare (48000.0, 64, 1);
     e.processConstant (0.0f, 64, 200, 1);
-    pumpMessages (60);
 
-    e.processConstant (0.375f, 64, 1, 1);
+    ASSERT_TRUE (pumpUntil ([&] { e.processConstant (0.375f, 64, 1, 1); },
+                            [&] { return e.engine.getInputMeterLevel (0) > 0.3f; }));
     EXPECT_NEAR (e.engine.getInputMeterLevel (0), 0.375f, 1.0e-7f);
     EXPECT_EQ (e.engine.getInputMeterLevel (0), e.engine.getInputMeterLevel (1));
     EXPECT_EQ (e.engine.getOutputMeterLevel (0), e.engine.getOutputMeterLevel (1));

@@ -9,6 +9,16 @@ namespace
         juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
     }
 
+    /** Runs the message loop until the condition holds, for at most five seconds, so a
+        loaded machine cannot make a timer look late. */
+    template <typename Condition>
+    bool pumpUntil (Condition condition)
+    {
+        for (int waited = 0; waited < 5000 && ! condition(); waited += 20)
+            pumpMessages (20);
+        return condition();
+    }
+
     void setNormalised (Zivezuz_idurUrezeVuzivurav& p, const char* id, float value)
     {
         p.getParameterState().getParameter (id)->setValueNotifyingHost (value);
@@ -111,10 +121,9 @@ TEST (Processor, AnEditClosesOneUndoStepAndMarksThePresetModified)
 
     setNormalised (p, "svf_cf", 0.3f);
     setNormalised (p, "svf_reso", 0.6f);
-    pumpMessages (400);
 
+    EXPECT_TRUE (pumpUntil ([&] { return p.getPresetName() == "Preset*"; }));
     EXPECT_TRUE (p.getUndoManager().canUndo());
-    EXPECT_EQ (p.getPresetName(), "Preset*");
 }
 
 TEST (Processor, AutomationFromAnotherThreadStillMarksThePresetModified)
@@ -124,9 +133,8 @@ TEST (Processor, AutomationFromAnotherThreadStillMarksThePresetModified)
 
     std::thread host ([&] { setNormalised (p, "eq_low_g", 0.8f); });
     host.join();
-    pumpMessages (400);
 
-    EXPECT_EQ (p.getPresetName(), "Preset*");
+    EXPECT_TRUE (pumpUntil ([&] { return p.getPresetName() == "Preset*"; }));
     EXPECT_FLOAT_EQ (p.getParameterState().getParameter ("eq_low_g")->getValue(), 0.8f);
 }
 
@@ -138,8 +146,7 @@ TEST (Processor, TellsTheHostItsLatencyInPrepareAndAfterAChange)
 
     setNormalised (p, "out_lim", 0.0f);
     processSilence (p, 256, 1);
-    pumpMessages (50);
-    EXPECT_EQ (p.getLatencySamples(), p.getEngine()->getEngineLatencySamples());
+    EXPECT_TRUE (pumpUntil ([&] { return p.getLatencySamples() == p.getEngine()->getEngineLatencySamples(); }));
     EXPECT_EQ (p.getLatencySamples(), p.getEngine()->getFilterModeEngine (0).getLatencySamples());
 }
 
