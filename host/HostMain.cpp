@@ -143,6 +143,7 @@ int main (int argc, char* argv[])
 
     plugin->setPlayConfigDetails (2, 2, sampleRate, blockSize);
     plugin->prepareToPlay (sampleRate, blockSize);
+    VoPluginHost::pumpMessages (100);   // latency reports reach a host through its message loop
 
     std::cout << "plug-in: " << plugin->getName() << " (" << plugin->getPluginDescription().manufacturerName
               << " " << plugin->getPluginDescription().version << ") from " << modulePath << "\n"
