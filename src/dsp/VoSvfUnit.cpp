@@ -1,30 +1,13 @@
 #include "VoSvfUnit.h"
 #include "VoCurves.h"
+#include "VoTptCore.h"
 
 namespace
 {
     constexpr int tablePoints = 128;
-    constexpr float tinyState = 1.0e-8f;
+    using VoTptCore::limitUnit;
+    using VoTptCore::flushTiny;
 
-    /** 0..1, with NaN landing on 0 so that a bad value can never reach the state. */
-    inline float limitUnit (float x) noexcept
-    {
-        return x > 0.0f ? (x < 1.0f ? x : 1.0f) : 0.0f;
-    }
-
-    inline void setCoefficients (VoSvfUnit::Coefficients& c, float g, float k) noexcept
-    {
-        c.k = k;
-        c.a1 = 1.0f / ((k + g) * g + 1.0f);
-        c.a2 = g * c.a1;
-        c.a3 = g * c.a2;
-    }
-
-    inline void flushTiny (float& x) noexcept
-    {
-        if (std::abs (x) <= tinyState)
-            x = 0.0f;
-    }
 }
 
 VoSvfUnit::VoSvfUnit()
@@ -72,8 +55,8 @@ void VoSvfUnit::updateCoefficients (float smoothedCutoffValue, float resonanceCo
     }
 
     const auto k = juce::jmax (0.001f, 2.0f - 2.0f * resonanceCoefficient);
-    setCoefficients (coefficients[0], g0, k);
-    setCoefficients (coefficients[1], g1, k);
+    coefficients[0] = Coefficients::make (g0, k);
+    coefficients[1] = Coefficients::make (g1, k);
 }
 
 void VoSvfUnit::computeModeWeights (float mode) noexcept
@@ -146,25 +129,19 @@ void VoSvfUnit::process (juce::dsp::ProcessContextReplacing<float>& context, con
 
 namespace
 {
-    struct SvfState { float s1, s2; };
-
-    inline float tick (float x, SvfState& state, const VoSvfUnit::Coefficients& c,
+    inline float tick (float x, VoTptCore::State& state, const VoTptCore::Coefficients& c,
                        float lowWeight, float bandWeight, float highWeight) noexcept
     {
-        const auto diff = x - state.s2;
-        const auto band = c.a1 * state.s1 + c.a2 * diff;
-        const auto low = state.s2 + c.a2 * state.s1 + c.a3 * diff;
-        state.s1 = 2.0f * band - state.s1;
-        state.s2 = 2.0f * low - state.s2;
-        const auto high = x - c.k * band - low;
-        return low * lowWeight + band * bandWeight + high * highWeight;
+        const auto out = VoTptCore::tick (x, state, c);
+        const auto high = x - c.k * out.band - out.low;
+        return out.low * lowWeight + out.band * bandWeight + high * highWeight;
     }
 }
 
 void VoSvfUnit::filterChunk (float* const* channels, int numChannels, int start, int length) noexcept
 {
     const auto lowWeight = modeWeights[0], bandWeight = modeWeights[1], highWeight = modeWeights[2];
-    SvfState left { ic1eq[0], ic2eq[0] }, right { ic1eq[1], ic2eq[1] };
+    VoTptCore::State left { ic1eq[0], ic2eq[0] }, right { ic1eq[1], ic2eq[1] };
     const auto cLeft = coefficients[0], cRight = coefficients[1];
     auto* l = channels[0] + start;
 

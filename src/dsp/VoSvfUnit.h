@@ -3,6 +3,7 @@
 #include <array>
 #include <atomic>
 #include <juce_dsp/juce_dsp.h>
+#include "VoTptCore.h"
 
 /** Stereo state-variable filter (trapezoidal integrators) whose output morphs from low-pass
     (mode 0) through band-pass (0.5) to high-pass (1), with resonance, a per-sample cutoff
@@ -38,7 +39,7 @@ public:
     void updateCoefficients (float smoothedCutoffValue, float resonanceCoefficient, float offset) noexcept;
     void computeModeWeights (float mode) noexcept;
 
-    struct Coefficients { float a1 = 0.0f, a2 = 0.0f, a3 = 0.0f, k = 0.0f; };
+    using Coefficients = VoTptCore::Coefficients;
 
     const Coefficients& getCoefficients (int set) const noexcept { return coefficients[(size_t) juce::jlimit (0, 1, set)]; }
     float getModeWeight (int response) const noexcept           { return modeWeights[(size_t) juce::jlimit (0, 2, response)]; }
