@@ -7,8 +7,15 @@ juce::String builtModulePath (Format format)
     return format == Format::vst3 ? VO_BUILT_VST3_PATH : VO_BUILT_VST2_PATH;
 }
 
-std::unique_ptr<juce::AudioPluginInstance> load (const juce::String& modulePath, Format format,
-                                                 double sampleRate, int blockSize, juce::String& error)
+void Unloader::operator() (juce::AudioPluginInstance* instance) const
+{
+    pumpMessages (20);
+    delete instance;
+    pumpMessages (20);
+}
+
+Instance load (const juce::String& modulePath, Format format,
+               double sampleRate, int blockSize, juce::String& error)
 {
     std::unique_ptr<juce::AudioPluginFormat> pluginFormat;
 
@@ -26,7 +33,7 @@ std::unique_ptr<juce::AudioPluginInstance> load (const juce::String& modulePath,
         return {};
     }
 
-    auto instance = pluginFormat->createInstanceFromDescription (*found.getFirst(), sampleRate, blockSize, error);
+    Instance instance (pluginFormat->createInstanceFromDescription (*found.getFirst(), sampleRate, blockSize, error).release());
 
     if (instance == nullptr && error.isEmpty())
         error = "the module did not create a plug-in";

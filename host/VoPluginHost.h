@@ -11,9 +11,19 @@ namespace VoPluginHost
 
     juce::String builtModulePath (Format format);
 
+    /** Deletes a hosted instance between two turns of the message loop: the framework's
+        VST3 host delivers a plug-in's latency and parameter reports later on the message
+        thread, and a report left for a deleted instance crashes the host. */
+    struct Unloader
+    {
+        void operator() (juce::AudioPluginInstance* instance) const;
+    };
+
+    using Instance = std::unique_ptr<juce::AudioPluginInstance, Unloader>;
+
     /** Loads the module's first plug-in; empty with an error text on failure. */
-    std::unique_ptr<juce::AudioPluginInstance> load (const juce::String& modulePath, Format format,
-                                                     double sampleRate, int blockSize, juce::String& error);
+    Instance load (const juce::String& modulePath, Format format,
+                   double sampleRate, int blockSize, juce::String& error);
 
     /** A play head the offline host gives the plug-in: tempo, position and transport. */
     struct OfflinePlayHead : public juce::AudioPlayHead

@@ -51,8 +51,14 @@ Zivezuz_idurUrezeVuzivurav::Zivezuz_idurUrezeVuzivurav()
 
 Zivezuz_idurUrezeVuzivurav::~Zivezuz_idurUrezeVuzivurav()
 {
-    for (auto id : { undoStepTimer, housekeepingTimer, modifiedMarkTimer, clearUndoTimer })
-        stopTimer (id);
+    {
+        // A host may delete the processor off the message thread while a callback runs.
+        const juce::ScopedLock sl (timerCallbackLock);
+        isShuttingDown = true;
+
+        for (auto id : { undoStepTimer, housekeepingTimer, modifiedMarkTimer, clearUndoTimer })
+            stopTimer (id);
+    }
 
     saveSettings();
 
@@ -109,21 +115,34 @@ void Zivezuz_idurUrezeVuzivurav::parameterChanged (const juce::String& parameter
 
 void Zivezuz_idurUrezeVuzivurav::noteEditFromAnyThread()
 {
-    // Timers allocate and lock: only the message thread may start them.
+    // Timers allocate and lock: only the message thread may start them. Elsewhere the
+    // edit and its time are marked for the housekeeping timer.
     if (juce::MessageManager::existsAndIsCurrentThread())
-        startEditTimers();
+    {
+        startEditTimers (0);
+    }
     else
+    {
+        lastEditMs = juce::Time::getMillisecondCounter();
         editPendingOffMessageThread = true;
+    }
 }
 
-void Zivezuz_idurUrezeVuzivurav::startEditTimers()
+void Zivezuz_idurUrezeVuzivurav::startEditTimers (juce::uint32 elapsedMs)
 {
-    startTimer (modifiedMarkTimer, modifiedMarkMs);
-    startTimer (undoStepTimer, undoStepMs);
+    const auto remaining = [elapsedMs] (int interval) { return juce::jmax (1, interval - (int) juce::jmin (elapsedMs, 1000u)); };
+
+    startTimer (modifiedMarkTimer, remaining (modifiedMarkMs));
+    startTimer (undoStepTimer, remaining (undoStepMs));
 }
 
 void Zivezuz_idurUrezeVuzivurav::timerCallback (int timerID)
 {
+    const juce::ScopedLock sl (timerCallbackLock);
+
+    if (isShuttingDown)
+        return;
+
     switch (timerID)
     {
         case undoStepTimer:
@@ -143,7 +162,10 @@ void Zivezuz_idurUrezeVuzivurav::timerCallback (int timerID)
 
         case housekeepingTimer:
             if (editPendingOffMessageThread.exchange (false))
-                startEditTimers();
+                startEditTimers (juce::Time::getMillisecondCounter() - lastEditMs.load());
+
+            applyPendingState();
+            publishPendingPresetName();
 
             if (engine->getEngineLatencySamples() != getLatencySamples())
                 setLatencySamples (engine->getEngineLatencySamples());
@@ -234,16 +256,6 @@ juce::AudioProcessorEditor* Zivezuz_idurUrezeVuzivurav::createEditor()
 bool Zivezuz_idurUrezeVuzivurav::hasEditor() const
 {
     return false;
-}
-
-void Zivezuz_idurUrezeVuzivurav::getStateInformation (juce::MemoryBlock& destData)
-{
-    juce::ignoreUnused (destData);
-}
-
-void Zivezuz_idurUrezeVuzivurav::setStateInformation (const void* data, int sizeInBytes)
-{
-    juce::ignoreUnused (data, sizeInBytes);
 }
 
 bool Zivezuz_idurUrezeVuzivurav::isBusesLayoutSupported (const BusesLayout& layouts) const

@@ -21,7 +21,7 @@ namespace
         return os << (c.format == Format::vst3 ? "VST3" : "VST2") << " @" << c.rate;
     }
 
-    std::unique_ptr<juce::AudioPluginInstance> open (const ModuleCase& c, int block = blockSize)
+    VoPluginHost::Instance open (const ModuleCase& c, int block = blockSize)
     {
         juce::String error;
         auto plugin = VoPluginHost::load (VoPluginHost::builtModulePath (c.format), c.format, c.rate, block, error);

@@ -24,7 +24,7 @@ namespace
     }
 
     /** A plug-in in RESO mode with the limiter off, so the spectrum is the filter's alone. */
-    std::unique_ptr<juce::AudioPluginInstance> loadInResoMode (Format format)
+    VoPluginHost::Instance loadInResoMode (Format format)
     {
         auto plugin = loadBuilt (format, rate, blockSize);
         if (plugin != nullptr)

@@ -98,7 +98,7 @@ namespace
         }
 
         VoSkein_ParamTable table;
-        std::unique_ptr<juce::AudioPluginInstance> plugin;
+        VoPluginHost::Instance plugin;
     };
 }
 

@@ -10,7 +10,7 @@ namespace ModuleTest
 
     inline const char* formatName (Format f) { return f == Format::vst3 ? "VST3" : "VST2"; }
 
-    inline std::unique_ptr<juce::AudioPluginInstance> loadBuilt (Format format, double rate, int blockSize)
+    inline VoPluginHost::Instance loadBuilt (Format format, double rate, int blockSize)
     {
         juce::String error;
         auto plugin = VoPluginHost::load (VoPluginHost::builtModulePath (format), format, rate, blockSize, error);

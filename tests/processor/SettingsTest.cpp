@@ -1,0 +1,196 @@
+#include <map>
+#include <thread>
+#include <gtest/gtest.h>
+#include "processor/Zivezuz_idurUrezeVuzivurav.h"
+
+namespace
+{
+    using Processor = Zivezuz_idurUrezeVuzivurav;
+
+    juce::File home()          { return juce::File::getSpecialLocation (juce::File::userHomeDirectory); }
+    juce::File settingsFile()  { return home().getChildFile (".config/VO-Plugins/VO-Zuvad_ariv.ini"); }
+
+    void pumpMessages (int ms)
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
+    }
+
+    void writeSettings (const std::map<juce::String, juce::String>& values)
+    {
+        juce::XmlElement xml ("PROPERTIES");
+        for (const auto& [key, value] : values)
+        {
+            auto* entry = xml.createNewChildElement ("VALUE");
+            entry->setAttribute ("name", key);
+            entry->setAttribute ("val", value);
+        }
+
+        ASSERT_TRUE (settingsFile().getParentDirectory().createDirectory());
+        ASSERT_TRUE (xml.writeTo (settingsFile()));
+    }
+
+    std::map<juce::String, juce::String> readSettings()
+    {
+        std::map<juce::String, juce::String> values;
+        if (auto xml = juce::parseXML (settingsFile()))
+            for (auto* entry : xml->getChildIterator())
+                values[entry->getStringAttribute ("name")] = entry->getStringAttribute ("val");
+        return values;
+    }
+
+    /** Every test starts without a settings file. */
+    struct Settings : public ::testing::Test
+    {
+        void SetUp() override { settingsFile().getParentDirectory().deleteRecursively(); }
+    };
+}
+
+TEST_F (Settings, WithoutAFileAProcessorStartsWithTheDefaults)
+{
+    Processor p;
+
+    EXPECT_EQ (p.getPresetLocation(), home().getChildFile ("Documents/VO-Plugins/VO-Zuvad_ariv").getFullPathName());
+    EXPECT_FALSE (p.openGLEnabled);
+    EXPECT_EQ (p.getWindowSize(), std::make_pair (838, 301));
+    EXPECT_EQ (p.getBaseColourString(), "ff59bed2");
+    EXPECT_EQ (p.getPresetName(), "Preset");
+    EXPECT_EQ (p.getCurrentPresetPath(), "");
+    EXPECT_EQ (p.stateTag, "VERAZIVAZED");
+}
+
+TEST_F (Settings, ClosingWritesTheFiveKeysIntoTheUsersConfigFolder)
+{
+    {
+        Processor p;
+    }
+
+    const std::map<juce::String, juce::String> expected {
+        { "presetLocation", home().getChildFile ("Documents/VO-Plugins/VO-Zuvad_ariv").getFullPathName() },
+        { "openglonoff", "0" }, { "window_width", "838" }, { "window_height", "301" }, { "basecolor", "ff59bed2" }
+    };
+
+    EXPECT_EQ (readSettings(), expected);
+    EXPECT_FALSE (home().getChildFile ("VO-Plugins").exists());
+}
+
+TEST_F (Settings, AStoredHeightCountsOnlyTogetherWithAWidthOtherThanTheDefault)
+{
+    struct Case { const char* width; const char* height; std::pair<int, int> expected; };
+    const Case cases[] { { "838", "400", { 838, 301 } },
+                         { "900", "400", { 900, 400 } },
+                         { "0", "400", { 838, 301 } },
+                         { "-5", "400", { 838, 301 } } };
+
+    for (const auto& c : cases)
+    {
+        writeSettings ({ { "window_width", c.width }, { "window_height", c.height } });
+        Processor p;
+        EXPECT_EQ (p.getWindowSize(), c.expected) << c.width << " x " << c.height;
+    }
+}
+
+TEST_F (Settings, SettingTheSameWidthKeepsTheStoredHeight)
+{
+    Processor p;
+    p.setWindowSize (838, 500);
+    EXPECT_EQ (p.getWindowSize(), std::make_pair (838, 301));
+
+    p.setWindowSize (1000, 360);
+    EXPECT_EQ (p.getWindowSize(), std::make_pair (1000, 360));
+}
+
+TEST_F (Settings, MarkingModifiedAppendsOneStarUnlessTheNameHoldsOne)
+{
+    const std::vector<std::pair<const char*, const char*>> cases {
+        { "Preset", "Preset*" }, { "Bass*", "Bass*" }, { "A*B", "A*B" }, { "", "*" }, { "*", "*" }
+    };
+
+    Processor p;
+    for (const auto& [name, expected] : cases)
+    {
+        p.setPresetName (name);
+        p.markPresetModified();
+        p.markPresetModified();
+        EXPECT_EQ (p.getPresetName(), expected) << name;
+        EXPECT_EQ (p.getPresetNameValue().toString(), expected) << name;
+    }
+}
+
+TEST_F (Settings, WhatOneInstanceWritesOnCloseTheNextReadsAndALaterCloseOverwrites)
+{
+    const auto ownFolder = home().getChildFile ("MyPresets").getFullPathName();
+
+    {
+        Processor first;
+        first.setWindowSize (1000, 360);
+        first.openGLEnabled = true;
+        first.setBaseColourString ("ff112233");
+        first.setPresetLocation (ownFolder);
+    }
+
+    {
+        Processor second;
+        EXPECT_EQ (second.getWindowSize(), std::make_pair (1000, 360));
+        EXPECT_TRUE (second.openGLEnabled);
+        EXPECT_EQ (second.getBaseColourString(), "ff112233");
+        EXPECT_EQ (second.getPresetLocation(), ownFolder);
+
+        second.setWindowSize (1200, 430);
+        second.setBaseColourString ("ff445566");
+    }
+
+    EXPECT_EQ (readSettings()["window_width"], "1200");
+    EXPECT_EQ (readSettings()["window_height"], "430");
+    EXPECT_EQ (readSettings()["basecolor"], "ff445566");
+}
+
+TEST_F (Settings, APresetLocationFromTheFileCountsOnlyAsAnAbsoluteFolderPath)
+{
+    const auto defaultLocation = home().getChildFile ("Documents/VO-Plugins/VO-Zuvad_ariv").getFullPathName();
+    const auto existingFolder = home().getChildFile ("Presets");
+    const auto existingFile = home().getChildFile ("notes.txt");
+    ASSERT_TRUE (existingFolder.createDirectory());
+    ASSERT_TRUE (existingFile.replaceWithText ("x"));
+
+    const std::vector<std::pair<juce::String, juce::String>> cases {
+        { existingFolder.getFullPathName(), existingFolder.getFullPathName() },
+        { "/mnt/unplugged/Presets", "/mnt/unplugged/Presets" },   // absent now, but still the user's choice
+        { existingFile.getFullPathName(), defaultLocation },
+        { "Presets", defaultLocation },
+        { "", defaultLocation },
+        { existingFolder.getFullPathName() + "/../..", defaultLocation }
+    };
+
+    for (const auto& [stored, expected] : cases)
+    {
+        writeSettings ({ { "presetLocation", stored } });
+        Processor p;
+        EXPECT_EQ (p.getPresetLocation(), expected) << stored;
+    }
+}
+
+TEST_F (Settings, APresetNameSetOnAnotherThreadReachesTheValueOnTheMessageThread)
+{
+    Processor p;
+    std::thread host ([&] { p.setPresetName ("Far"); });
+    host.join();
+
+    EXPECT_EQ (p.getPresetName(), "Far");
+    EXPECT_EQ (p.getPresetNameValue().toString(), "Preset");
+
+    pumpMessages (50);
+    EXPECT_EQ (p.getPresetNameValue().toString(), "Far");
+}
+
+TEST_F (Settings, ANameWrittenIntoTheValueIsTheNameOtherThreadsRead)
+{
+    Processor p;
+    p.getPresetNameValue() = "Direct";
+    EXPECT_EQ (p.getPresetName(), "Direct");
+
+    pumpMessages (50);
+    juce::String seenElsewhere;
+    std::thread host ([&] { seenElsewhere = p.getPresetName(); });
+    host.join();
+    EXPECT_EQ (seenElsewhere, "Direct");
+}
