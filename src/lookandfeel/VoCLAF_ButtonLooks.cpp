@@ -189,12 +189,8 @@ void VoCLAF_MenuButton::updateGeometry (const Button& button)
 {
     const auto w = button.getWidth(), h = button.getHeight();
 
-    if (w == lastWidth && h == lastHeight)
+    if (! geometryCache.needsRebuild (w, h))
         return;
-
-    lastWidth = w;
-    lastHeight = h;
-    ++geometryBuildCount;
 
     buttonBounds = button.getLocalBounds();
     frameArea = buttonBounds.reduced (1);

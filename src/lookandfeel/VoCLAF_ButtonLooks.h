@@ -1,5 +1,6 @@
 #pragma once
 
+#include "VoGeometryCache.h"
 #include "lookandfeel/VoCLAF_Base.h"
 
 /** The six looks of the editor's text buttons. Each draws the background and the text;
@@ -83,17 +84,16 @@ public:
     void drawButtonText (juce::Graphics&, juce::TextButton&, bool isMouseOverButton, bool isButtonDown) override;
 
     /** How often the geometry has been built: once per change of the button size. */
-    int getGeometryBuildCount() const noexcept { return geometryBuildCount; }
+    int getGeometryBuildCount() const noexcept { return geometryCache.getBuildCount(); }
 
 private:
     void updateGeometry (const juce::Button&);
 
-    int lastWidth = 0, lastHeight = 0;
+    VoGeometryCache geometryCache;
     juce::Rectangle<int> buttonBounds, frameArea;
     juce::Rectangle<float> buttonBoundsF;
     juce::Rectangle<int> textArea;
     juce::Path leftArrowPath, rightArrowPath;
-    int geometryBuildCount = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VoCLAF_MenuButton)
 };

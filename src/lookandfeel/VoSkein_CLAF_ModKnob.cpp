@@ -6,12 +6,8 @@ using namespace juce;
 
 void VoSkein_CLAF_ModKnob::updateGeometry (int x, int y, int width, int height, const Slider& slider)
 {
-    if (width == lastWidth && height == lastHeight)
+    if (! geometryCache.needsRebuild (width, height))
         return;
-
-    lastWidth = width;
-    lastHeight = height;
-    ++geometryBuildCount;
 
     sliderBounds = slider.getLocalBounds();
     radius = (float) (jmin (height / 2, width / 2) - 2);

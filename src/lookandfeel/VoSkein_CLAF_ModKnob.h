@@ -1,5 +1,6 @@
 #pragma once
 
+#include "VoGeometryCache.h"
 #include "lookandfeel/VoCLAF_Base.h"
 
 /** The small modulation-depth knob: a thick track split at the top, a value arc that grows
@@ -14,7 +15,7 @@ public:
                            float rotaryStartAngle, float rotaryEndAngle, juce::Slider&) override;
 
     /** How often the geometry has been built: once per change of the slider size. */
-    int getGeometryBuildCount() const noexcept { return geometryBuildCount; }
+    int getGeometryBuildCount() const noexcept { return geometryCache.getBuildCount(); }
 
 private:
     void updateGeometry (int x, int y, int width, int height, const juce::Slider&);
@@ -27,11 +28,10 @@ private:
     const float arcInnerProportion = 0.74f;
     float bracketThickness = 0.0f;
     // Keyed on both dimensions: two knobs of one width but different heights share this look.
-    int lastWidth = 0, lastHeight = 0;
+    VoGeometryCache geometryCache;
     float radius = 0.0f, centreX = 0.0f, centreY = 0.0f, arcX = 0.0f, arcY = 0.0f, arcSize = 0.0f;
     juce::Path trackPath, bracketPath;
     juce::Rectangle<int> sliderBounds, textArea;
-    int geometryBuildCount = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VoSkein_CLAF_ModKnob)
 };

@@ -72,12 +72,8 @@ VoSkein_CLAF_NumbBoxSlider::ValueText VoSkein_CLAF_NumbBoxSlider::describeValue 
 
 void VoSkein_CLAF_NumbBoxSlider::updateGeometry (int width, int height, const Slider& slider)
 {
-    if (width == lastWidth && height == lastHeight)
+    if (! geometryCache.needsRebuild (width, height))
         return;
-
-    lastWidth = width;
-    lastHeight = height;
-    ++geometryBuildCount;
 
     sliderBounds = slider.getLocalBounds();
     bracketPath.clear();

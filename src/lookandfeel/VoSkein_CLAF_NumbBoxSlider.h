@@ -1,5 +1,6 @@
 #pragma once
 
+#include "VoGeometryCache.h"
 #include "lookandfeel/VoCLAF_Base.h"
 
 /** Draws a rotary slider as a flat number box: the value as text, framed by four corner
@@ -24,16 +25,15 @@ public:
     static ValueText describeValue (const juce::String& name, double v);
 
     /** How often the frame has been built: once per change of the slider size. */
-    int getGeometryBuildCount() const noexcept { return geometryBuildCount; }
+    int getGeometryBuildCount() const noexcept { return geometryCache.getBuildCount(); }
 
 private:
     void updateGeometry (int width, int height, const juce::Slider&);
 
-    int lastWidth = 0, lastHeight = 0;
+    VoGeometryCache geometryCache;
     juce::Rectangle<int> sliderBounds;
     juce::Path bracketPath;
     float bracketThickness = 0.0f;
-    int geometryBuildCount = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VoSkein_CLAF_NumbBoxSlider)
 };

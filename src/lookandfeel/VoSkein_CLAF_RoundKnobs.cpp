@@ -17,12 +17,8 @@ namespace
 //==============================================================================
 void VoSkein_CLAF_RoundKnobBase::updateGeometry (int x, int, int width, int height, const Slider& slider)
 {
-    if (width == lastWidth && height == lastHeight)
+    if (! geometryCache.needsRebuild (width, height))
         return;
-
-    lastWidth = width;
-    lastHeight = height;
-    ++geometryBuildCount;
 
     sliderBounds = slider.getLocalBounds();
     const auto H = sliderBounds.getHeight();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "VoGeometryCache.h"
 #include "lookandfeel/VoCLAF_Base.h"
 
 /** What the normal and the bipolar knob share: a caption strip on top, an arc track, a
@@ -12,7 +13,7 @@ public:
     ~VoSkein_CLAF_RoundKnobBase() override = default;
 
     /** How often the geometry has been built: once per change of the slider size. */
-    int getGeometryBuildCount() const noexcept { return geometryBuildCount; }
+    int getGeometryBuildCount() const noexcept { return geometryCache.getBuildCount(); }
 
 protected:
     VoSkein_CLAF_RoundKnobBase() = default;
@@ -31,7 +32,7 @@ protected:
     void paintBody (juce::Graphics&, juce::Colour thumb) const;
     void paintPointer (juce::Graphics&, const juce::Path&, float angle, juce::Colour) const;
 
-    int lastWidth = 0, lastHeight = 0;
+    VoGeometryCache geometryCache;
     float radius = 0.0f;
     float centreX = 0.0f, centreY = 0.0f;
     float arcX = 0.0f, arcY = 0.0f, arcSize = 0.0f;
@@ -43,7 +44,6 @@ protected:
     juce::Rectangle<int> captionArea;
 
 private:
-    int geometryBuildCount = 0;
 
     JUCE_DECLARE_NON_COPYABLE (VoSkein_CLAF_RoundKnobBase)
 };
