@@ -51,6 +51,7 @@ public:
     using VoMidiLearnHandler::timerCallback;
     using juce::MultiTimer::startTimer;
     using juce::MultiTimer::stopTimer;
+    using juce::MultiTimer::isTimerRunning;
 
     //==============================================================================
     // State document: the host chunk, the clipboard text and a preset's content.

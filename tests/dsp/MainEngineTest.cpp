@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "MessageLoop.h"
 #include "TestPlayHead.h"
 #include "dsp/VoSkein_MainEngine.h"
 #include "processor/VoSkein_ParamTable.h"
@@ -53,22 +54,7 @@ namespace
         VoSkein_MainEngine engine;
     };
 
-    void pumpMessages (int ms)
-    {
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
-    }
-
-    /** Runs the message loop (and `step`) until the condition holds, for at most five seconds. */
-    template <typename Step, typename Condition>
-    bool pumpUntil (Step step, Condition condition)
-    {
-        for (int waited = 0; waited < 5000 && ! condition(); waited += 20)
-        {
-            pumpMessages (20);
-            step();
-        }
-        return condition();
-    }
+    using MessageLoop::pumpUntil;
 }
 
 TEST (MainEngine, RoutesEveryParameterIdToTheStageThatOwnsIt)
@@ -237,13 +223,13 @@ TEST (MainEngine, MetersReportTheSignedMaximumOfEachChannel)
     };
 
     // The 45 ms timer marks the meters as due; the next block measures.
-    ASSERT_TRUE (pumpUntil (processNegativeBlock, [&] { return e.engine.getInputMeterLevel (0) < -0.4f; }));
+    ASSERT_TRUE (pumpUntil ([&] { return e.engine.getInputMeterLevel (0) < -0.4f; }, processNegativeBlock));
     EXPECT_NEAR (e.engine.getInputMeterLevel (0), -0.5f, 1.0e-7f);
     EXPECT_NEAR (e.engine.getInputMeterLevel (1), -0.125f, 1.0e-7f);
     EXPECT_NEAR (e.engine.getOutputMeterLevel (0), juce::FloatVectorOperations::findMaximum (audio.getReadPointer (0), 64), 1.0e-7f);
 
     // The timer also hands the levels to the meter values on the message thread.
-    EXPECT_TRUE (pumpUntil ([] {}, [&] { return std::abs ((double) e.engine.getInputMeterValue (0).getValue() + 0.5) < 1.0e-7; }));
+    EXPECT_TRUE (pumpUntil ([&] { return std::abs ((double) e.engine.getInputMeterValue (0).getValue() + 0.5) < 1.0e-7; }));
     EXPECT_NEAR ((double) e.engine.getInputMeterValue (1).getValue(), -0.125, 1.0e-7);
 }
 
@@ -253,8 +239,8 @@ TEST (MainEngine, AMonoBlockWritesChannelZeroIntoBothMeters)
     e.prepare (48000.0, 64, 1);
     e.processConstant (0.0f, 64, 200, 1);
 
-    ASSERT_TRUE (pumpUntil ([&] { e.processConstant (0.375f, 64, 1, 1); },
-                            [&] { return e.engine.getInputMeterLevel (0) > 0.3f; }));
+    ASSERT_TRUE (pumpUntil ([&] { return e.engine.getInputMeterLevel (0) > 0.3f; },
+                            [&] { e.processConstant (0.375f, 64, 1, 1); }));
     EXPECT_NEAR (e.engine.getInputMeterLevel (0), 0.375f, 1.0e-7f);
     EXPECT_EQ (e.engine.getInputMeterLevel (0), e.engine.getInputMeterLevel (1));
     EXPECT_EQ (e.engine.getOutputMeterLevel (0), e.engine.getOutputMeterLevel (1));

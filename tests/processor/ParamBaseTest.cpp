@@ -2,6 +2,7 @@
 #include <map>
 #include <set>
 #include <gtest/gtest.h>
+#include "MessageLoop.h"
 #include "processor/Zivezuz_idurUrezeVuzivurav.h"
 
 namespace
@@ -10,9 +11,16 @@ namespace
     using Rows = std::vector<VoParamBase::RandomizeRow>;
     constexpr int numParameters = Processor::numParameters;
 
-    void pumpMessages (int ms)
+    /** The one-shot timer that clears the undo history after construction has fired. */
+    void settleConstruction (Processor& p)
     {
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
+        ASSERT_TRUE (MessageLoop::pumpUntil ([&] { return ! p.isTimerRunning (Processor::clearUndoTimer); }));
+    }
+
+    /** The open undo step has been closed by its timer. */
+    void settleUndoStep (Processor& p)
+    {
+        ASSERT_TRUE (MessageLoop::pumpUntil ([&] { return ! p.isTimerRunning (Processor::undoStepTimer); }));
     }
 
     int indexOf (Processor& p, const char* id) { return p.getParameterIds().indexOf (id); }
@@ -248,7 +256,7 @@ TEST (ParamBase, RandomizeValueDrawsAnewAtRangeOneAndStepsFromTheCurrentValueOth
 TEST (ParamBase, UndoAndRedoTakeABurstOfEditsAsOneStep)
 {
     Processor p;
-    pumpMessages (200);
+    settleConstruction (p);
     const auto start = valuesOf (p);
 
     p.randomizeOrClearSection (VoParamBase::randomize, VoParamBase::filterGroup);
@@ -256,7 +264,7 @@ TEST (ParamBase, UndoAndRedoTakeABurstOfEditsAsOneStep)
     set (p, "out_lev", 0.2f);
     const auto edited = valuesOf (p);
     ASSERT_NE (edited, start);
-    pumpMessages (200);
+    settleUndoStep (p);
 
     p.undo();
     EXPECT_EQ (valuesOf (p), start);
@@ -270,7 +278,7 @@ TEST (ParamBase, UndoAndRedoTakeABurstOfEditsAsOneStep)
 TEST (ParamBase, UndoAndRedoWithoutHistoryDoNothing)
 {
     Processor p;
-    pumpMessages (200);
+    settleConstruction (p);
     const auto before = valuesOf (p);
 
     p.undo();
@@ -282,11 +290,12 @@ TEST (ParamBase, UndoAndRedoWithoutHistoryDoNothing)
 TEST (ParamBase, ASteppedValueIsSnappedBeforeItReachesTheTreeSoItMakesOneUndoStep)
 {
     Processor p;
-    pumpMessages (200);
+    settleConstruction (p);
 
     set (p, "svf_offset_range", 0.4f);   // 0.8 of 2 steps
     EXPECT_EQ (p.getParameterState().state.getChildWithProperty ("id", "svf_offset_range").getProperty ("value"), juce::var (1.0f));
-    pumpMessages (400);
+    settleUndoStep (p);
+    MessageLoop::pump (100);   // room for the separate step the framework would add for an unsnapped value
 
     p.undo();
     EXPECT_EQ (p.getParameterState().getRawParameterValue ("svf_offset_range")->load(), 0.0f);

@@ -1,22 +1,16 @@
 #include <thread>
 #include <gtest/gtest.h>
+#include "MessageLoop.h"
 #include "processor/Zivezuz_idurUrezeVuzivurav.h"
 
 namespace
 {
-    void pumpMessages (int ms)
-    {
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
-    }
+    using MessageLoop::pumpUntil;
 
-    /** Runs the message loop until the condition holds, for at most five seconds, so a
-        loaded machine cannot make a timer look late. */
-    template <typename Condition>
-    bool pumpUntil (Condition condition)
+    /** The one-shot timer that clears the undo history after construction has fired. */
+    bool constructionSettled (Zivezuz_idurUrezeVuzivurav& p)
     {
-        for (int waited = 0; waited < 5000 && ! condition(); waited += 20)
-            pumpMessages (20);
-        return condition();
+        return pumpUntil ([&] { return ! p.isTimerRunning (Zivezuz_idurUrezeVuzivurav::clearUndoTimer); });
     }
 
     void setNormalised (Zivezuz_idurUrezeVuzivurav& p, const char* id, float value)
@@ -108,7 +102,8 @@ TEST (Processor, AcceptsOnlyStereoInToStereoOut)
 TEST (Processor, ConstructionLeavesNoUndoStepAndNoModifiedMark)
 {
     Zivezuz_idurUrezeVuzivurav p;
-    pumpMessages (400);
+    ASSERT_TRUE (constructionSettled (p));
+    MessageLoop::pump (400);   // past the 300 ms a modified mark would take
 
     EXPECT_FALSE (p.getUndoManager().canUndo());
     EXPECT_EQ (p.getPresetName(), "Preset");
@@ -117,7 +112,7 @@ TEST (Processor, ConstructionLeavesNoUndoStepAndNoModifiedMark)
 TEST (Processor, AnEditClosesOneUndoStepAndMarksThePresetModified)
 {
     Zivezuz_idurUrezeVuzivurav p;
-    pumpMessages (150);
+    ASSERT_TRUE (constructionSettled (p));
 
     setNormalised (p, "svf_cf", 0.3f);
     setNormalised (p, "svf_reso", 0.6f);
@@ -129,7 +124,7 @@ TEST (Processor, AnEditClosesOneUndoStepAndMarksThePresetModified)
 TEST (Processor, AutomationFromAnotherThreadStillMarksThePresetModified)
 {
     Zivezuz_idurUrezeVuzivurav p;
-    pumpMessages (150);
+    ASSERT_TRUE (constructionSettled (p));
 
     std::thread host ([&] { setNormalised (p, "eq_low_g", 0.8f); });
     host.join();

@@ -1,6 +1,7 @@
 #include <map>
 #include <thread>
 #include <gtest/gtest.h>
+#include "MessageLoop.h"
 #include "processor/Zivezuz_idurUrezeVuzivurav.h"
 
 namespace
@@ -178,8 +179,7 @@ TEST_F (Settings, APresetNameSetOnAnotherThreadReachesTheValueOnTheMessageThread
     EXPECT_EQ (p.getPresetName(), "Far");
     EXPECT_EQ (p.getPresetNameValue().toString(), "Preset");
 
-    pumpMessages (50);
-    EXPECT_EQ (p.getPresetNameValue().toString(), "Far");
+    EXPECT_TRUE (MessageLoop::pumpUntil ([&] { return p.getPresetNameValue().toString() == "Far"; }));
 }
 
 TEST_F (Settings, ANameWrittenIntoTheValueIsTheNameOtherThreadsRead)

@@ -2,6 +2,7 @@
 #include <map>
 #include <thread>
 #include <gtest/gtest.h>
+#include "MessageLoop.h"
 #include "processor/VoStateText.h"
 #include "processor/Zivezuz_idurUrezeVuzivurav.h"
 
@@ -488,8 +489,7 @@ TEST (StateDocument, ADocumentGivenOffTheMessageThreadIsAppliedThereAndWrittenBa
     EXPECT_EQ (writtenMeanwhile, chunk);
     EXPECT_EQ (get (p, "svf_cf"), 1.0f);   // not yet: the message thread has not run
 
-    pumpMessages (100);
-
+    EXPECT_TRUE (MessageLoop::pumpUntil ([&] { return get (p, "svf_cf") != 1.0f; }));
     EXPECT_FLOAT_EQ (get (p, "svf_cf"), 0.3f);
     EXPECT_EQ (get (p, "reso_mode"), 1.0f);
     EXPECT_EQ (p.getPresetNameValue().toString(), "Remote");
