@@ -142,6 +142,11 @@ void VoLfo::reset() noexcept
 
 void VoLfo::setBpm (float bpm) noexcept          { tempo.store (juce::jmax (bpm, 10.0f)); }
 void VoLfo::setRateHz (float hz) noexcept        { freeRateHz.store (hz); }
+
+float VoLfo::freeRateHzFor (float knob) noexcept
+{
+    return VoCurves::logRangeCurve (knob, 0.01f, 20.0f);
+}
 void VoLfo::setSyncRate (float v) noexcept       { syncDivision.store ((int) v); }
 void VoLfo::setWave (float v) noexcept           { wave.store (juce::jlimit (0, numWaves - 1, (int) v)); }
 void VoLfo::setPhaseOffset (float v) noexcept    { phaseOffset.store (v < 0.0f ? 0.0f : (v > 0.9999f ? 0.9999f : v)); }
@@ -152,7 +157,7 @@ void VoLfo::setSync (float v) noexcept
     synced.store (shouldSync);
 
     if (! shouldSync)
-        freeRateHz.store (VoCurves::logRangeCurve (freeRate, 0.01f, 20.0f));
+        freeRateHz.store (freeRateHzFor (freeRate));
 }
 
 void VoLfo::takeOverSettings() noexcept

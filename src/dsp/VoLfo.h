@@ -58,6 +58,9 @@ public:
 
     bool isSynced() const noexcept  { return synced.load(); }
 
+    /** The free rate a rate knob 0..1 stands for: 0.01 to 20 Hz, exponentially. */
+    static float freeRateHzFor (float knob) noexcept;
+
     /** Block start: takes the settings over and, when the host plays and the LFO is synced,
         sets the phase to the fraction of cycles the rate completes up to ppqPosition. */
     void syncToHost (float ppqPosition, bool isPlaying) noexcept;

@@ -1,5 +1,4 @@
 #include "VoSkein_FilterModeEngine_Reso.h"
-#include "VoCurves.h"
 
 namespace
 {
@@ -136,7 +135,7 @@ void VoSkein_FilterModeEngine_Reso::computeModBuffers (juce::AudioBuffer<float>&
 
 void VoSkein_FilterModeEngine_Reso::setFreeRates (float knob) noexcept
 {
-    const auto hz = VoCurves::logRangeCurve (knob, 0.01f, 20.0f);
+    const auto hz = VoLfo::freeRateHzFor (knob);
     lfo1.setRateHz (hz);
     lfo2.setRateHz (secondLfoRatio * hz);
 }

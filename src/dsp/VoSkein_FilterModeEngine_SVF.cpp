@@ -1,14 +1,8 @@
 #include "VoSkein_FilterModeEngine_SVF.h"
-#include "VoCurves.h"
 
 namespace
 {
     constexpr float maxLfoDepth = 0.9999f;
-
-    float freeLfoRateHz (float knob) noexcept
-    {
-        return VoCurves::logRangeCurve (knob, 0.01f, 20.0f);
-    }
 }
 
 VoSkein_FilterModeEngine_SVF::VoSkein_FilterModeEngine_SVF()
@@ -103,14 +97,14 @@ void VoSkein_FilterModeEngine_SVF::parameterChanged (const juce::String& id, flo
     {
         rateKnob.store (value);
         if (! lfo.isSynced())
-            lfo.setRateHz (freeLfoRateHz (value));
+            lfo.setRateHz (VoLfo::freeRateHzFor (value));
     }
     else if (id == "svf_lfo_syncrate")  lfo.setSyncRate (value);
     else if (id == "svf_lfo_sync")
     {
         lfo.setSync (value);
         if (! lfo.isSynced())
-            lfo.setRateHz (freeLfoRateHz (rateKnob.load()));
+            lfo.setRateHz (VoLfo::freeRateHzFor (rateKnob.load()));
     }
     else if (id == "svf_lfo_phase")     lfo.setPhaseOffset (value);
     else if (id == "svf_lfo_depth")     depth.knob.store ((value - 0.5f) * 2.0f);
