@@ -10,7 +10,8 @@ bash scripts/install-deps.sh
 export CCACHE_BASEDIR="$root"
 export CCACHE_NOHASHDIR=1
 
-jobs="$(nproc)"
+# VO_JOBS caps the parallel compiles (several builds sharing one machine).
+jobs="${VO_JOBS:-$(nproc)}"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
 if [ $# -gt 0 ]; then
   cmake --build build --parallel "$jobs" --target "$@"
