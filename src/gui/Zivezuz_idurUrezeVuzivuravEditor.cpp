@@ -45,6 +45,7 @@ Zivezuz_idurUrezeVuzivuravEditor::Zivezuz_idurUrezeVuzivuravEditor (Zivezuz_idur
     for (const auto& b : randomizeButtons)
         rndButtonMap.set (b.id, { b.kind, b.group });
 
+    previousDefaultLook = &juce::LookAndFeel::getDefaultLookAndFeel();
     VoCLAF_Base::setDefaultLookAndFeel (&mainLook);
     for (const auto& c : defaultLookColours)
         mainLook.setColour (c.id, juce::Colour (c.argb));
@@ -96,9 +97,9 @@ Zivezuz_idurUrezeVuzivuravEditor::~Zivezuz_idurUrezeVuzivuravEditor()
     if (mainPanel != nullptr)
         pluginProcessor.setBaseColourString (mainPanel->baseColourToString());
 
-    // Another instance's editor may have made its own look the default meanwhile.
+    // Another instance's editor may be open too: its look stays or comes back.
     if (&juce::LookAndFeel::getDefaultLookAndFeel() == &mainLook)
-        VoCLAF_Base::setDefaultLookAndFeel (nullptr);
+        VoCLAF_Base::setDefaultLookAndFeel (previousDefaultLook.get());
 
     openGLContext.detach();
     tooltipLine.setLookAndFeel (nullptr);

@@ -85,6 +85,9 @@ private:
     void toggleOpenGL();
     void showMessage (const juce::String& message);
 
+    /** The default look before this editor opened (another instance's editor, perhaps). */
+    juce::WeakReference<juce::LookAndFeel> previousDefaultLook;
+
     VoCLAF_Skein_Main mainLook;
     VoCLAF_TooltipLabel tooltipLook;
     std::unique_ptr<VoSkein_GuiMain> mainPanel;
