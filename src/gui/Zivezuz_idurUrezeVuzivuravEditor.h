@@ -50,7 +50,7 @@ public:
     /** The window peer's engines (none without a peer), then "OpenGL Renderer". */
     juce::StringArray getRenderingEngines() const;
     void setRenderingEngine (int index);
-    bool isOpenGLAttached() const noexcept { return openGLContext.isAttached(); }
+    const juce::OpenGLContext& getOpenGLContext() const noexcept { return openGLContext; }
 
     void resetWindowSize();
 

@@ -124,7 +124,7 @@ namespace VoEditorTest
 
             auto script = folder.getChildFile ("xdg-open");
             script.replaceWithText ("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '"
-                                    + log.getFullPathName() + "'; done\n");
+                                    + log.getFullPathName() + "'; done\n", false, false, "\n");
             script.setExecutePermission (true);
 
             oldPath = juce::SystemStats::getEnvironmentVariable ("PATH", {});

@@ -132,7 +132,8 @@ namespace VoXDesktop
     };
 
     /** Reads the CLIPBOARD selection as UTF-8 text as another X client would; `pump`
-        runs between polls so that an owner in this process can answer. Empty on failure. */
+        runs between polls so that an owner in this process can answer (and send its
+        pending requests first). Empty when nobody answers with text. */
     template <typename Pump>
     std::string readClipboard (Pump pump)
     {
@@ -144,34 +145,38 @@ namespace VoXDesktop
         const auto clipboard = XInternAtom (display, "CLIPBOARD", False);
         const auto utf8 = XInternAtom (display, "UTF8_STRING", False);
         const auto property = XInternAtom (display, "VO_TEST_SEL", False);
-        XConvertSelection (display, clipboard, utf8, property, window, CurrentTime);
-        XFlush (display);
-
         std::string result;
 
-        for (int i = 0; i < 500; ++i)
+        for (int attempt = 0; attempt < 20 && result.empty(); ++attempt)
         {
-            XEvent event;
-            if (XCheckTypedWindowEvent (display, window, SelectionNotify, &event))
-            {
-                if (event.xselection.property != None)
-                {
-                    Atom type;
-                    int format;
-                    unsigned long count, after;
-                    unsigned char* data = nullptr;
-
-                    if (XGetWindowProperty (display, window, property, 0, 1 << 22, False, AnyPropertyType,
-                                            &type, &format, &count, &after, &data) == Success && data != nullptr)
-                    {
-                        result.assign (reinterpret_cast<const char*> (data), count);
-                        XFree (data);
-                    }
-                }
-                break;
-            }
-
             pump();
+            XConvertSelection (display, clipboard, utf8, property, window, CurrentTime);
+            XFlush (display);
+
+            for (int i = 0; i < 200; ++i)
+            {
+                XEvent event;
+                if (XCheckTypedWindowEvent (display, window, SelectionNotify, &event))
+                {
+                    if (event.xselection.property != None)
+                    {
+                        Atom type;
+                        int format;
+                        unsigned long count, after;
+                        unsigned char* data = nullptr;
+
+                        if (XGetWindowProperty (display, window, property, 0, 1 << 22, False, AnyPropertyType,
+                                                &type, &format, &count, &after, &data) == Success && data != nullptr)
+                        {
+                            result.assign (reinterpret_cast<const char*> (data), count);
+                            XFree (data);
+                        }
+                    }
+                    break;
+                }
+
+                pump();
+            }
         }
 
         XDestroyWindow (display, window);
