@@ -306,6 +306,62 @@ TEST_F (EditorTest, OpenGLIsSwitchedOnAndOffOnARealWindow)
     EXPECT_TRUE (MessageLoop::pumpUntil ([&] { return again.getOpenGLContext().isAttached(); }));
 }
 
+TEST_F (EditorTest, OpenGLDrawsTheSamePictureAsTheSoftwareRenderer)
+{
+    VO_REQUIRE_DISPLAY();
+    auto& e = openEditor();
+    OnDesktop window (e);
+    const auto handle = (unsigned long) (juce::pointer_sized_uint) e.getPeer()->getNativeHandle();
+    const auto grab = [&] { return VoXDesktop::grabWindow (handle, e.getWidth(), e.getHeight()); };
+
+    // Share of the content area's background colour, and of pixels two pictures disagree on.
+    const auto backgroundShare = [] (const std::vector<unsigned long>& p)
+    {
+        return p.empty() ? 0.0 : (double) std::count (p.begin(), p.end(), 0x2f3337UL) / (double) p.size();
+    };
+
+    const auto differingShare = [] (const std::vector<unsigned long>& a, const std::vector<unsigned long>& b)
+    {
+        if (a.size() != b.size() || a.empty())
+            return 1.0;
+
+        size_t differing = 0;
+        for (size_t i = 0; i < a.size(); ++i)
+            for (int shift : { 0, 8, 16 })
+                if (std::abs ((int) ((a[i] >> shift) & 0xff) - (int) ((b[i] >> shift) & 0xff)) > 48)
+                {
+                    ++differing;
+                    break;
+                }
+
+        return (double) differing / (double) a.size();
+    };
+
+    std::vector<unsigned long> before;
+    ASSERT_TRUE (MessageLoop::pumpUntil ([&] { before = grab(); return backgroundShare (before) > 0.5; }));
+    EXPECT_EQ (VoXDesktop::childWindowCount (handle), 0);
+
+    // With OpenGL on, the renderer draws into a window of its own over the editor's; a
+    // new preset name on the menu bar must reach the screen through it...
+    e.handleMenuResult (VoMainMenuHandler::menuOpenGL);
+    processor->setPresetName ("Drawn by the OpenGL renderer");
+    std::vector<unsigned long> openGL;
+    ASSERT_TRUE (MessageLoop::pumpUntil ([&] {
+        openGL = grab();
+        return e.getOpenGLContext().isAttached() && VoXDesktop::childWindowCount (handle) == 1
+               && differingShare (before, openGL) > 0.0005 && backgroundShare (openGL) > 0.5; }))
+        << "differing: " << differingShare (before, openGL) << ", background " << backgroundShare (openGL);
+
+    // ...and the software renderer then draws the same picture.
+    e.handleMenuResult (VoMainMenuHandler::menuOpenGL);
+    e.repaint();
+    std::vector<unsigned long> software;
+    EXPECT_TRUE (MessageLoop::pumpUntil ([&] {
+        software = grab();
+        return VoXDesktop::childWindowCount (handle) == 0 && differingShare (software, openGL) < 0.01; }))
+        << "differing: " << differingShare (software, openGL);
+}
+
 TEST_F (EditorTest, WithoutAWindowOnlyTheOpenGLEngineIsListed)
 {
     auto& e = openEditor();

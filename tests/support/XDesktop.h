@@ -16,6 +16,8 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
+#include <X11/Xutil.h>
 
 namespace VoXDesktop
 {
@@ -182,5 +184,47 @@ namespace VoXDesktop
         XDestroyWindow (display, window);
         XCloseDisplay (display);
         return result;
+    }
+
+    /** The pixels a window shows on the screen (its child windows included), as 0xRRGGBB
+        rows; empty when it cannot be read. */
+    inline std::vector<unsigned long> grabWindow (unsigned long window, int width, int height)
+    {
+        std::vector<unsigned long> pixels;
+        auto* display = openDisplay();
+        if (display == nullptr)
+            return pixels;
+
+        if (auto* image = XGetImage (display, (Window) window, 0, 0, (unsigned) width, (unsigned) height, AllPlanes, ZPixmap))
+        {
+            pixels.reserve ((size_t) (width * height));
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x)
+                    pixels.push_back (XGetPixel (image, x, y) & 0xffffffUL);
+
+            XDestroyImage (image);
+        }
+
+        XCloseDisplay (display);
+        return pixels;
+    }
+
+    /** How many child windows a window has (the OpenGL renderer adds one). */
+    inline int childWindowCount (unsigned long window)
+    {
+        auto* display = openDisplay();
+        if (display == nullptr)
+            return -1;
+
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        const auto ok = XQueryTree (display, (Window) window, &root, &parent, &children, &count) != 0;
+
+        if (children != nullptr)
+            XFree (children);
+
+        XCloseDisplay (display);
+        return ok ? (int) count : -1;
     }
 }
