@@ -23,10 +23,18 @@ namespace
         { 0, "" }, { 100000013, "About" },
     };
 
-    /** The text an alert window shows, read from what it draws. */
-    juce::String alertText (juce::AlertWindow& w)
+    /** The one plain message box that opens (no title, no icon, one button), waiting for
+        it; returns the text it draws, or an empty text when there is no such box. */
+    juce::String waitForPlainMessageBox()
     {
-        return VoLookTest::renderComponent (w).text;
+        if (! MessageLoop::pumpUntil ([] { return openAlertWindows().size() == 1; }))
+            return {};
+
+        auto* alert = openAlertWindows().front();
+        EXPECT_EQ (alert->getName(), "");
+        EXPECT_EQ (alert->getAlertType(), juce::MessageBoxIconType::NoIcon);
+        EXPECT_EQ (alert->getNumButtons(), 1);
+        return VoLookTest::renderComponent (*alert).text;
     }
 
     /** Sets a few parameters away from their defaults, including both locked sections. */
@@ -206,12 +214,8 @@ TEST_F (EditorTest, OpenPresetFolderHandsTheFolderToTheDesktopAsOneArgument)
     const auto missing = opener.folder.getChildFile ("not there");
     processor->setPresetLocation (missing.getFullPathName());
     e.handleMenuResult (Handler::menuOpenPresetFolder);
-    ASSERT_TRUE (MessageLoop::pumpUntil ([] { return openAlertWindows().size() == 1; }));
-    auto* alert = openAlertWindows().front();
-    EXPECT_EQ (alert->getName(), "");
-    EXPECT_EQ (alert->getAlertType(), juce::MessageBoxIconType::NoIcon);
-    EXPECT_EQ (alert->getNumButtons(), 1);
-    EXPECT_TRUE (alertText (*alert).contains ("Presetfoldernotfound")) << alertText (*alert);
+    const auto message = waitForPlainMessageBox();
+    EXPECT_TRUE (message.contains ("Presetfoldernotfound")) << message;
     closeAlertWindows();
 
     // A folder whose name would run commands in a shell.
@@ -257,14 +261,7 @@ TEST_F (EditorTest, AboutBoxNamesThePlugInTheMakerAndTheYear)
     VO_REQUIRE_DISPLAY();
     auto& e = openEditor();
     e.handleMenuResult (Handler::menuAbout);
-    ASSERT_TRUE (MessageLoop::pumpUntil ([] { return openAlertWindows().size() == 1; }));
-
-    auto* alert = openAlertWindows().front();
-    EXPECT_EQ (alert->getName(), "");
-    EXPECT_EQ (alert->getAlertType(), juce::MessageBoxIconType::NoIcon);
-    EXPECT_EQ (alert->getNumButtons(), 1);
-
-    const auto text = alertText (*alert);
+    const auto text = waitForPlainMessageBox();
     for (auto* part : { "VO-Zuvad_ariv", "VO-Plugins", "2026", "OK" })
         EXPECT_TRUE (text.contains (part)) << part << " in " << text;
 
