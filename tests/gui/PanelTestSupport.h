@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "../lookandfeel/LookTestSupport.h"
 #include "MessageLoop.h"
 #include "lookandfeel/VoCLAF_Skein_Main.h"
 #include "processor/Zivezuz_idurUrezeVuzivurav.h"
@@ -38,6 +39,27 @@ namespace VoPanelTest
 
         float normalised (const juce::String& id) { return parameter (id).getValue(); }
     };
+
+    /** Runs the message loop until every message posted before the call has been
+        delivered, and what those post in turn, `depth` times over. Shows that nothing
+        happened without waiting for a fixed time. */
+    inline void drainMessages (int depth = 3)
+    {
+        auto done = std::make_shared<bool> (false);
+        std::function<void (int)> post = [&post, done] (int level)
+        {
+            juce::MessageManager::callAsync ([&post, done, level]
+            {
+                if (level == 0)
+                    *done = true;
+                else
+                    post (level - 1);
+            });
+        };
+
+        post (depth);
+        EXPECT_TRUE (MessageLoop::pumpUntil ([done] { return *done; }));
+    }
 
     /** Every component below `root` of type T, in the order of the component tree. */
     template <typename T>
@@ -160,13 +182,14 @@ namespace VoPanelTest
         }
     }
 
+    using VoLookTest::near;
+
     /** Makes the editor's main look the default for the scope, so that the panels draw in
         the embedded typefaces. */
     struct MainLookScope
     {
-        MainLookScope()  { VoCLAF_Base::setDefaultLookAndFeel (&look); }
-        ~MainLookScope() { VoCLAF_Base::setDefaultLookAndFeel (nullptr); }
         VoCLAF_Skein_Main look;
+        VoLookTest::DefaultLookScope scope { look };
     };
 
     /** Renders a panel at the given size into VO_RENDER_DIR/<name>.png and returns the image. */
