@@ -1,6 +1,7 @@
 #include "gui/VoSkein_FilterMode_Reso.h"
 
 #include "gui/VoSkein_PanelControls.h"
+#include "gui/VoSkein_PanelParts.h"
 
 using namespace VoSkein_PanelControls;
 
@@ -83,16 +84,7 @@ VoSkein_FilterMode_Reso::VoSkein_FilterMode_Reso (juce::AudioProcessorValueTreeS
     }
 
     for (size_t i = 0; i < sectionLabels.size(); ++i)
-    {
-        auto& label = sectionLabels[i];
-        addAndMakeVisible (label);
-        label.setLookAndFeel (&sectionLabelLook);
-        label.setText (sectionTexts[i], juce::dontSendNotification);
-        label.setJustificationType (juce::Justification::centred);
-        label.setEditable (false);
-        label.setColour (juce::Label::textColourId, juce::Colour (0xffbfbfbf));
-        label.setColour (juce::Label::backgroundColourId, juce::Colour (0xff707070));
-    }
+        VoSkein_PanelParts::setupSectionCaption (*this, sectionLabels[i], sectionLabelLook, sectionTexts[i]);
 
     setupComboBox (*this, lfoWaveCombo, comboLook, "LFO Wave", "Waveform  :  set the waveform of the lfo", baseColour);
     setupComboBox (*this, lfoSyncRateCombo, comboLook, "LFO SyncRate", "Sync Speed  :  set the bpm synced lfo speed", baseColour);
@@ -163,12 +155,7 @@ void VoSkein_FilterMode_Reso::buttonClicked (juce::Button* button)
 void VoSkein_FilterMode_Reso::updateColours()
 {
     for (auto& knob : bpKnobs)
-    {
-        knob.setColour (juce::Slider::rotarySliderOutlineColourId, juce::Colour (0xff000000));
-        knob.setColour (juce::Slider::textBoxOutlineColourId, baseColour);
-        knob.setColour (juce::Slider::thumbColourId, baseColour);
-        knob.setColour (juce::Slider::textBoxTextColourId, juce::Colour (0xffcccccc));
-    }
+        VoSkein_PanelParts::setKnobColours (knob, baseColour, baseColour);
 
     for (auto* unit : knobUnits)
         unit->setBaseColour (baseColour);

@@ -1,6 +1,7 @@
 #include "gui/VoSkein_FilterMode_SVF.h"
 
 #include "gui/VoSkein_PanelControls.h"
+#include "gui/VoSkein_PanelParts.h"
 
 using namespace VoSkein_PanelControls;
 
@@ -50,13 +51,7 @@ VoSkein_FilterMode_SVF::VoSkein_FilterMode_SVF (juce::AudioProcessorValueTreeSta
         knobUnits[i]->attachKnob (state, unitIds[(size_t) i][0]);
     }
 
-    addAndMakeVisible (settingsLabel);
-    settingsLabel.setLookAndFeel (&sectionLabelLook);
-    settingsLabel.setEditable (false);
-    settingsLabel.setText ("Settings", juce::dontSendNotification);
-    settingsLabel.setJustificationType (juce::Justification::centred);
-    settingsLabel.setColour (juce::Label::textColourId, juce::Colour (0xffbfbfbf));
-    settingsLabel.setColour (juce::Label::backgroundColourId, juce::Colour (0xff707070));
+    VoSkein_PanelParts::setupSectionCaption (*this, settingsLabel, sectionLabelLook, "Settings");
 
     colourPopupMenus (comboLook, baseColour);
 

@@ -14,6 +14,11 @@ VoSkein_FilterPanelMain::VoSkein_FilterPanelMain (juce::AudioProcessorValueTreeS
     for (auto* panel : modePanels)
         addAndMakeVisible (panel);
 
+    ampPanPanel = std::make_unique<VoSkein_LevelPanPanel> (state);
+    addAndMakeVisible (*ampPanPanel);
+    eqPanel = std::make_unique<VoSkein_EqPanel> (state);
+    addAndMakeVisible (*eqPanel);
+
     currentMode = modeSelector.getCurrentIndex();
     showCurrentMode();
 
@@ -66,9 +71,8 @@ void VoSkein_FilterPanelMain::updateColours()
     for (auto* panel : modePanels)
         panel->setBaseColour (baseColour);
 
-    for (auto* panel : { ampPanPanel.get(), eqPanel.get() })
-        if (panel != nullptr)
-            panel->setBaseColour (baseColour);
+    ampPanPanel->setBaseColour (baseColour);
+    eqPanel->setBaseColour (baseColour);
 
     VoSkein_PanelControls::colourNumberBox (dryWetKnob, baseColour);
 }
@@ -120,10 +124,8 @@ void VoSkein_FilterPanelMain::resized()
     for (auto* panel : modePanels)
         panel->setBounds (layout.modePanel);
 
-    if (ampPanPanel != nullptr)
-        ampPanPanel->setBounds (layout.ampPan);
-    if (eqPanel != nullptr)
-        eqPanel->setBounds (layout.eq);
+    ampPanPanel->setBounds (layout.ampPan);
+    eqPanel->setBounds (layout.eq);
 }
 
 void VoSkein_FilterPanelMain::paint (juce::Graphics& g)

@@ -2,8 +2,10 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "gui/VoSkein_EqPanel.h"
 #include "gui/VoSkein_FilterModeButton.h"
 #include "gui/VoSkein_GuiCommon.h"
+#include "gui/VoSkein_LevelPanPanel.h"
 #include "lookandfeel/VoSkein_CLAF_NumbBoxSlider.h"
 
 /** The filter section: the filter-mode selector over the dry/wet box, the panel of the
@@ -43,8 +45,8 @@ private:
     VoSkein_CLAF_NumbBoxSlider numberBoxLook;
     juce::OwnedArray<VoSkein_GuiCommon> modePanels;
     VoSkein_FilterModeButton modeSelector;
-    std::unique_ptr<VoSkein_GuiCommon> ampPanPanel;
-    std::unique_ptr<VoSkein_GuiCommon> eqPanel;
+    std::unique_ptr<VoSkein_LevelPanPanel> ampPanPanel;
+    std::unique_ptr<VoSkein_EqPanel> eqPanel;
     juce::Slider dryWetKnob;
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> dryWetAttachment;
     int currentMode = 0;

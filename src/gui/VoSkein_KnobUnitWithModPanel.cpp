@@ -1,5 +1,7 @@
 #include "gui/VoSkein_KnobUnitWithModPanel.h"
 
+#include "gui/VoSkein_PanelParts.h"
+
 VoSkein_KnobUnitWithModPanel::VoSkein_KnobUnitWithModPanel (juce::String name, juce::String tooltip, bool bipolar)
 {
     juce::LookAndFeel* look = &normalKnobLook;
@@ -55,12 +57,7 @@ void VoSkein_KnobUnitWithModPanel::paint (juce::Graphics& g)
 void VoSkein_KnobUnitWithModPanel::updateColours()
 {
     if (mainKnob != nullptr)
-    {
-        mainKnob->setColour (juce::Slider::rotarySliderOutlineColourId, juce::Colour (0xff000000));
-        mainKnob->setColour (juce::Slider::textBoxOutlineColourId, baseColour);
-        mainKnob->setColour (juce::Slider::thumbColourId, baseColour);
-        mainKnob->setColour (juce::Slider::textBoxTextColourId, juce::Colour (0xffcccccc));
-    }
+        VoSkein_PanelParts::setKnobColours (*mainKnob, baseColour, baseColour);
 
     if (modKnobs != nullptr)
         modKnobs->setBaseColour (baseColour);

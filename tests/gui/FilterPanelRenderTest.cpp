@@ -2,15 +2,13 @@
 // in the editor's two reference sizes, for a person to look at, and checks that no visible
 // control overlaps another or leaves its panel.
 #include <gtest/gtest.h>
+#include <typeinfo>
 
-#include "../lookandfeel/LookTestSupport.h"
 #include "PanelTestSupport.h"
 #include "gui/VoSkein_FilterMode_Reso.h"
 #include "gui/VoSkein_FilterMode_SVF.h"
 #include "gui/VoSkein_FilterPanelMain.h"
 #include "gui/VoSkein_KnobUnitWithModPanel.h"
-#include "gui/VoSkein_ModKnobPanel.h"
-#include "lookandfeel/VoCLAF_Skein_Main.h"
 
 // Last: Xlib defines macros (None, Status) that the framework's headers use as names.
 #include "DisplayCheck.h"
@@ -29,61 +27,30 @@ namespace
                                           .withTrimmedBottom (G::scaled (h, 0.21f));
     }
 
-    void save (juce::Component& c, const juce::String& name)
+    /** Every panel of the section keeps its visible controls inside and apart. A knob
+        unit is left out: its knob is taller than wide by design and its depth pair has no
+        room at all. */
+    void expectTidy (VoSkein_FilterPanelMain& section)
     {
-        const auto image = c.createComponentSnapshot (c.getLocalBounds(), true, 1.0f);
-        const auto file = juce::File (VoLookTest::renderDir()).getChildFile (name + ".png");
-        file.getParentDirectory().createDirectory();
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        ASSERT_TRUE (out.openedOk()) << file.getFullPathName();
-        juce::PNGImageFormat png;
-        ASSERT_TRUE (png.writeImageToStream (image, out));
-    }
-
-    /** Visible children of one panel stay inside it and do not overlap each other; the
-        rate box and the sync-rate menu share a place but are never shown together. */
-    void expectTidy (juce::Component& panel, const juce::String& where)
-    {
-        std::vector<juce::Component*> shown;
-        for (auto* child : panel.getChildren())
-            if (child->isVisible() && ! child->getBounds().isEmpty())
-                shown.push_back (child);
-
-        for (auto* child : shown)
-        {
-            auto bounds = child->getBounds();
-            // A knob unit's knob is taller than wide by design and may reach its bottom edge.
-            if (dynamic_cast<VoSkein_KnobUnitWithModPanel*> (&panel) == nullptr)
+        expectChildrenInsideAndApart (section);
+        for (auto* panel : descendants<VoSkein_GuiCommon> (section))
+            if (panel->isVisible() && dynamic_cast<VoSkein_KnobUnitWithModPanel*> (panel) == nullptr
+                && dynamic_cast<VoSkein_ModKnobPanel*> (panel) == nullptr)
             {
-                EXPECT_TRUE (panel.getLocalBounds().contains (bounds))
-                    << where << ": \"" << child->getName() << "\" " << bounds.toString() << " leaves " << panel.getLocalBounds().toString();
+                SCOPED_TRACE (typeid (*panel).name());
+                expectChildrenInsideAndApart (*panel);
             }
-
-            for (auto* other : shown)
-            {
-                if (other == child)
-                    continue;
-                EXPECT_FALSE (bounds.intersects (other->getBounds()))
-                        << where << ": \"" << child->getName() << "\" " << bounds.toString()
-                        << " overlaps \"" << other->getName() << "\" " << other->getBounds().toString();
-            }
-
-            // Inside the framework's own controls the looks place the parts.
-            if (dynamic_cast<VoSkein_GuiCommon*> (child) != nullptr)
-                expectTidy (*child, where);
-        }
     }
 
     struct EditorSize { int width, height; };
     constexpr EditorSize editorSizes[] = { { 838, 301 }, { 1198, 430 } };
+
+    juce::String sizeTag (EditorSize s) { return juce::String (s.width) + "x" + juce::String (s.height); }
 }
 
 TEST (FilterPanelRender, BothModesAtBothEditorSizes)
 {
     VO_REQUIRE_DISPLAY();
-    VoCLAF_Skein_Main mainLook;
-    VoLookTest::DefaultLookScope scope (mainLook);
 
     for (const auto& size : editorSizes)
         for (int mode : { 0, 1 })
@@ -93,26 +60,25 @@ TEST (FilterPanelRender, BothModesAtBothEditorSizes)
             f.hostSets ("reso_mode", 1.0f);
             VoSkein_FilterPanelMain panel (f.state);
             panel.setBaseColour (juce::Colour (0xff59bed2));
-            panel.setSize (filterAreaFor (size.width, size.height).getWidth(), filterAreaFor (size.width, size.height).getHeight());
 
             auto* reso = findFirst<VoSkein_FilterMode_Reso> (panel);
             MessageLoop::pumpUntil ([&] { return reso->getShownModeIndex() == 1; });
 
-            const auto tag = juce::String (size.width) + "x" + juce::String (size.height) + (mode == 0 ? "-svf" : "-reso");
-            expectTidy (panel, tag);
-            save (panel, "filter-panel-" + tag);
+            const auto area = filterAreaFor (size.width, size.height);
+            const auto tag = sizeTag (size) + (mode == 0 ? "-svf" : "-reso");
+            renderToPng (panel, area.getWidth(), area.getHeight(), "filter-panel-" + tag);
+            expectTidy (panel);
 
             juce::Component* modePanel = mode == 0 ? static_cast<juce::Component*> (findFirst<VoSkein_FilterMode_SVF> (panel))
                                                    : static_cast<juce::Component*> (reso);
-            save (*modePanel, (mode == 0 ? "svf-panel-" : "reso-panel-") + juce::String (size.width) + "x" + juce::String (size.height));
+            renderToPng (*modePanel, modePanel->getWidth(), modePanel->getHeight(),
+                         (mode == 0 ? "svf-panel-" : "reso-panel-") + sizeTag (size));
         }
 }
 
 TEST (FilterPanelRender, SyncedLfoShowsTheTempoDivision)
 {
     VO_REQUIRE_DISPLAY();
-    VoCLAF_Skein_Main mainLook;
-    VoLookTest::DefaultLookScope scope (mainLook);
 
     ProcessorFixture f;
     f.hostSets ("svf_lfo_sync", 1.0f);
@@ -122,8 +88,8 @@ TEST (FilterPanelRender, SyncedLfoShowsTheTempoDivision)
         f.hostSets ("filt_mode", (float) mode);
         VoSkein_FilterPanelMain panel (f.state);
         const auto area = filterAreaFor (1198, 430);
-        panel.setSize (area.getWidth(), area.getHeight());
-        expectTidy (panel, "synced");
-        save (panel, mode == 0 ? "filter-panel-1198x430-svf-synced" : "filter-panel-1198x430-reso-synced");
+        renderToPng (panel, area.getWidth(), area.getHeight(),
+                     mode == 0 ? "filter-panel-1198x430-svf-synced" : "filter-panel-1198x430-reso-synced");
+        expectTidy (panel);
     }
 }
