@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "PanelTestSupport.h"
 #include "gui/VoSkein_FilterMode_Reso.h"
 #include "gui/VoSkein_FilterMode_SVF.h"
+#include "gui/VoSkein_FilterPanelMain.h"
 #include "gui/VoSkein_RadioSelector.h"
 
 using namespace VoPanelTest;
@@ -87,8 +89,13 @@ namespace
         return nullptr;
     }
 
+    enum class Direction { hostOnly, bothWays };
+
+    /** For each row: a host change shows on its control in `panel` and on nothing else in
+        `scope`; with bothWays, operating the control as a user sets the parameter. */
     template <size_t N>
-    void expectEveryRowBoundBothWays (juce::Component& panel, ProcessorFixture& f, const ControlRow (&rows)[N])
+    void expectEveryRowBound (juce::Component& scope, juce::Component& panel, ProcessorFixture& f,
+                              const ControlRow (&rows)[N], Direction direction)
     {
         for (const auto& row : rows)
         {
@@ -102,14 +109,17 @@ namespace
             }
 
             // Host to control: exactly this control (or its own buttons) shows the change.
-            const auto before = snapshot (panel);
+            const auto before = snapshot (scope);
             const auto target = f.anotherValue (row.parameterId);
             f.hostSets (row.parameterId, target);
             const auto expected = f.realValue (row.parameterId);
-            const auto changed = changedBetween (before, snapshot (panel));
+            const auto changed = changedBetween (before, snapshot (scope));
             ASSERT_FALSE (changed.empty()) << "no control followed the host";
             for (auto* c : changed)
                 EXPECT_TRUE (isSelfOrInside (c, control)) << "\"" << c->getName() << "\" followed " << row.parameterId;
+
+            if (direction == Direction::hostOnly)
+                continue;
 
             // Control to parameter: operated as a user would, the parameter follows.
             f.hostSets (row.parameterId, expected == 0.0f ? f.parameter (row.parameterId).getNormalisableRange().end : 0.0f);
@@ -125,8 +135,8 @@ namespace
                 dynamic_cast<juce::Button*> (selectorButtons[(size_t) expected])->triggerClick();
             }
 
-            MessageLoop::pump (30);
-            EXPECT_NEAR (f.realValue (row.parameterId), expected, 1e-5f);
+            EXPECT_TRUE (MessageLoop::pumpUntil ([&] { return std::abs (f.realValue (row.parameterId) - expected) < 1e-5f; }))
+                << "the parameter stayed at " << f.realValue (row.parameterId) << " instead of " << expected;
         }
     }
 
@@ -163,7 +173,7 @@ TEST (SvfModePanel, EveryControlIsBoundToItsParameterBothWays)
     expectEveryParameterOfPrefixHasARow (svfRows, f, "svf_");
     VoSkein_FilterMode_SVF panel (f.state);
     panel.setSize (600, 200);
-    expectEveryRowBoundBothWays (panel, f, svfRows);
+    expectEveryRowBound (panel, panel, f, svfRows, Direction::bothWays);
 }
 
 TEST (ResoModePanel, EveryControlIsBoundToItsParameterBothWays)
@@ -172,7 +182,26 @@ TEST (ResoModePanel, EveryControlIsBoundToItsParameterBothWays)
     expectEveryParameterOfPrefixHasARow (resoRows, f, "reso_");
     VoSkein_FilterMode_Reso panel (f.state);
     panel.setSize (600, 200);
-    expectEveryRowBoundBothWays (panel, f, resoRows);
+    expectEveryRowBound (panel, panel, f, resoRows, Direction::bothWays);
+}
+
+TEST (FilterModePanels, InTheWholeSectionEachParameterMovesOnlyItsControlInBothModes)
+{
+    // Both mode panels stay bound while one is hidden; the shown one is also operated.
+    for (int mode : { 0, 1 })
+    {
+        SCOPED_TRACE (mode == 0 ? "SVF shown" : "RESO shown");
+        ProcessorFixture f;
+        f.hostSets ("filt_mode", (float) mode);
+        VoSkein_FilterPanelMain section (f.state);
+        section.setSize (828, 192);
+        auto* svf = findFirst<VoSkein_FilterMode_SVF> (section);
+        auto* reso = findFirst<VoSkein_FilterMode_Reso> (section);
+        ASSERT_EQ (svf->isVisible(), mode == 0);
+
+        expectEveryRowBound (section, *svf, f, svfRows, mode == 0 ? Direction::bothWays : Direction::hostOnly);
+        expectEveryRowBound (section, *reso, f, resoRows, mode == 1 ? Direction::bothWays : Direction::hostOnly);
+    }
 }
 
 TEST (FilterModePanels, RateAndSyncRateSwapWithTheSyncToggleFromEverySource)

@@ -9,6 +9,7 @@
 #include "gui/VoSkein_FilterPanelMain.h"
 
 #include <thread>
+#include <typeinfo>
 
 using namespace VoPanelTest;
 
@@ -178,4 +179,28 @@ TEST (FilterPanel, LayoutAtTheDefaultWindowSize)
     EXPECT_EQ (p.svf->getBounds(), l.modePanel);
     EXPECT_EQ (p.reso->getBounds(), l.modePanel);
     EXPECT_EQ (p.selector->getBounds(), l.selector);
+}
+
+TEST (FilterPanel, BaseColourReachesEveryPanelAndControl)
+{
+    ProcessorFixture f;
+    VoSkein_FilterPanelMain panel (f.state);
+    Panels p (panel);
+    auto* svfSync = dynamic_cast<juce::Button*> (withComponentId (*p.svf, "lfosync").front());
+    EXPECT_EQ (svfSync->findColour (juce::TextButton::buttonColourId).getAlpha(), 76) << "alpha 0.3 until recoloured";
+
+    const juce::Colour c (0xffd2a040);
+    panel.setBaseColour (c);
+
+    for (auto* child : descendants<VoSkein_GuiCommon> (panel))
+        EXPECT_EQ (child->baseColour, c) << typeid (*child).name();
+
+    auto* cutoff = withTooltip (*p.svf, "Cutoff :  sets the cutoff frequency of the filter").front();
+    EXPECT_EQ (cutoff->findColour (juce::Slider::thumbColourId), c);
+    auto* bp1 = withTooltip (*p.reso, "BP1  :  sets the cutoff frequency of the bandpass filter unit1").front();
+    EXPECT_EQ (bp1->findColour (juce::Slider::thumbColourId), c);
+    EXPECT_EQ (buttonWithText (panel, "SVF")->findColour (juce::TextButton::textColourOnId), c.brighter (0.1f));
+    EXPECT_EQ (svfSync->findColour (juce::TextButton::buttonColourId).getAlpha(), 0);
+    auto* dryWet = withTooltip (panel, "Dry /  Wet  :  sets the balance between input signal and filter output signal").front();
+    EXPECT_EQ (dryWet->findColour (juce::Slider::textBoxTextColourId), c.brighter (0.2f));
 }
