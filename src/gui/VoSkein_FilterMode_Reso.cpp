@@ -7,15 +7,7 @@ using namespace VoSkein_PanelControls;
 
 namespace
 {
-    struct UnitRow
-    {
-        const char* name;
-        const char* tooltip;
-        bool bipolar;
-        const char* ids[3];   // parameter, then the two modulation-depth keys (bound to nothing)
-    };
-
-    const UnitRow unitRows[] = {
+    const KnobUnitRow unitRows[] = {
         { "Reso",   "Reso  :  sets the resonance at th cutoff frequency", false, { "reso_reso", "reso_reso_mod1", "reso_reso_mod2" } },
         { "Spread", "Spread  :  sets the cutoff frequency of the bandpass filter unit2", false, { "reso_sprd", "reso_sprd_mod1", "reso_sprd_mod2" } },
         { "LFO",    "LFO  :  sets the level of modulation from the lfo to bandpass cutoff freq", false, { "reso_lfo_dep", "reso_lfodep_mod1", "reso_lfodep_mod2" } },
@@ -62,10 +54,6 @@ VoSkein_FilterMode_Reso::VoSkein_FilterMode_Reso (juce::AudioProcessorValueTreeS
 {
     using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
 
-    for (size_t i = 0; i < unitIds.size(); ++i)
-        for (size_t k = 0; k < 3; ++k)
-            unitIds[i][k] = unitRows[i].ids[k];
-
     for (size_t i = 0; i < bpKnobs.size(); ++i)
         setupKnob (bpKnobs[i], &normalKnobLook, bpRows[i].name, bpRows[i].tooltip);
     for (size_t i = 0; i < bpKnobs.size(); ++i)
@@ -74,14 +62,7 @@ VoSkein_FilterMode_Reso::VoSkein_FilterMode_Reso (juce::AudioProcessorValueTreeS
     addAndMakeVisible (modeSelector);
     modeSelector.attachParameter (state, "reso_mode");
 
-    for (const auto& row : unitRows)
-        knobUnits.add (new VoSkein_KnobUnitWithModPanel (row.name, row.tooltip, row.bipolar));
-
-    for (int i = 0; i < knobUnits.size(); ++i)
-    {
-        addAndMakeVisible (knobUnits[i]);
-        knobUnits[i]->attachKnob (state, unitIds[(size_t) i][0]);
-    }
+    addKnobUnits (*this, state, unitRows, knobUnits, unitIds);
 
     for (size_t i = 0; i < sectionLabels.size(); ++i)
         VoSkein_PanelParts::setupSectionCaption (*this, sectionLabels[i], sectionLabelLook, sectionTexts[i]);

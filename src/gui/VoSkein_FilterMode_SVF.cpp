@@ -7,15 +7,7 @@ using namespace VoSkein_PanelControls;
 
 namespace
 {
-    struct UnitRow
-    {
-        const char* name;
-        const char* tooltip;
-        bool bipolar;
-        const char* ids[3];   // parameter, then the two modulation-depth keys (bound to nothing)
-    };
-
-    const UnitRow unitRows[] = {
+    const KnobUnitRow unitRows[] = {
         { "Cutoff",   "Cutoff :  sets the cutoff frequency of the filter", false, { "svf_cf", "svf_cf_mod1", "svf_cf_mod2" } },
         { "SVF_MODE", "Filter output :  sets the filter output", false, { "svf_mode", "svf_mode_mod1", "svf_mode_mod2" } },
         { "Drive",    "Drive  :  sets the drive level", false, { "svf_drive", "svf_drive_mod1", "svf_drive_mod2" } },
@@ -38,18 +30,7 @@ namespace
 
 VoSkein_FilterMode_SVF::VoSkein_FilterMode_SVF (juce::AudioProcessorValueTreeState& state)
 {
-    for (size_t i = 0; i < unitIds.size(); ++i)
-        for (size_t k = 0; k < 3; ++k)
-            unitIds[i][k] = unitRows[i].ids[k];
-
-    for (const auto& row : unitRows)
-        knobUnits.add (new VoSkein_KnobUnitWithModPanel (row.name, row.tooltip, row.bipolar));
-
-    for (int i = 0; i < knobUnits.size(); ++i)
-    {
-        addAndMakeVisible (knobUnits[i]);
-        knobUnits[i]->attachKnob (state, unitIds[(size_t) i][0]);
-    }
+    addKnobUnits (*this, state, unitRows, knobUnits, unitIds);
 
     VoSkein_PanelParts::setupSectionCaption (*this, settingsLabel, sectionLabelLook, "Settings");
 

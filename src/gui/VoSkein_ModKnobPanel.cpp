@@ -1,5 +1,7 @@
 #include "gui/VoSkein_ModKnobPanel.h"
 
+#include "gui/VoSkein_PanelControls.h"
+
 VoSkein_ModKnobPanel::VoSkein_ModKnobPanel()
 {
     for (size_t i = 0; i < depthKnobs.size(); ++i)
@@ -15,15 +17,7 @@ VoSkein_ModKnobPanel::~VoSkein_ModKnobPanel()
 
 void VoSkein_ModKnobPanel::setupModKnob (juce::Slider& knob, const juce::String& name, const juce::String& tooltip)
 {
-    addAndMakeVisible (knob);
-    knob.setName (name);
-    knob.setTooltip (tooltip);
-    knob.setLookAndFeel (&modKnobLook);
-    knob.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
-    knob.setTextBoxStyle (juce::Slider::NoTextBox, true, 20, 20);
-    knob.setRotaryParameters (juce::MathConstants<float>::pi * 1.05f,
-                              juce::MathConstants<float>::pi * 2.95f, false);
-    knob.setMouseCursor (juce::MouseCursor::UpDownResizeCursor);
+    VoSkein_PanelControls::setupRotary (*this, knob, modKnobLook, name, tooltip, 1.05f, 2.95f);
     knob.setColour (juce::Slider::trackColourId, baseColour.brighter (0.1f));
     knob.setColour (juce::Slider::rotarySliderOutlineColourId, juce::Colour (0xffffffff));
     knob.setColour (juce::Slider::textBoxOutlineColourId, baseColour.withAlpha (0.3f));

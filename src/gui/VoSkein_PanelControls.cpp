@@ -4,18 +4,24 @@
 
 namespace VoSkein_PanelControls
 {
+    void setupRotary (VoSkein_GuiCommon& panel, juce::Slider& slider, juce::LookAndFeel& look,
+                      const juce::String& name, const juce::String& tooltip, float startTurns, float endTurns)
+    {
+        panel.addAndMakeVisible (slider);
+        slider.setName (name);
+        slider.setTooltip (tooltip);
+        slider.setLookAndFeel (&look);
+        slider.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
+        slider.setTextBoxStyle (juce::Slider::NoTextBox, true, 20, 20);
+        slider.setRotaryParameters (juce::MathConstants<float>::pi * startTurns,
+                                    juce::MathConstants<float>::pi * endTurns, false);
+        slider.setMouseCursor (juce::MouseCursor::UpDownResizeCursor);
+    }
+
     void setupNumberBox (VoSkein_GuiCommon& panel, juce::Slider& box, juce::LookAndFeel& look,
                          const juce::String& name, const juce::String& tooltip)
     {
-        panel.addAndMakeVisible (box);
-        box.setLookAndFeel (&look);
-        box.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
-        box.setTextBoxStyle (juce::Slider::NoTextBox, true, 20, 20);
-        box.setRotaryParameters (juce::MathConstants<float>::pi * 1.3f,
-                                 juce::MathConstants<float>::pi * 2.7f, false);
-        box.setMouseCursor (juce::MouseCursor::UpDownResizeCursor);
-        box.setName (name);
-        box.setTooltip (tooltip);
+        setupRotary (panel, box, look, name, tooltip, 1.3f, 2.7f);
         colourNumberBox (box, panel.baseColour);
     }
 

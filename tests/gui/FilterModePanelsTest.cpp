@@ -167,22 +167,22 @@ namespace
     }
 }
 
-TEST (SvfModePanel, EveryControlIsBoundToItsParameterBothWays)
+TEST (FilterModePanels, EachPanelOnItsOwnIsBoundToItsParametersBothWays)
 {
-    ProcessorFixture f;
-    expectEveryParameterOfPrefixHasARow (svfRows, f, "svf_");
-    VoSkein_FilterMode_SVF panel (f.state);
-    panel.setSize (600, 200);
-    expectEveryRowBound (panel, panel, f, svfRows, Direction::bothWays);
-}
-
-TEST (ResoModePanel, EveryControlIsBoundToItsParameterBothWays)
-{
-    ProcessorFixture f;
-    expectEveryParameterOfPrefixHasARow (resoRows, f, "reso_");
-    VoSkein_FilterMode_Reso panel (f.state);
-    panel.setSize (600, 200);
-    expectEveryRowBound (panel, panel, f, resoRows, Direction::bothWays);
+    {
+        ProcessorFixture f;
+        expectEveryParameterOfPrefixHasARow (svfRows, f, "svf_");
+        VoSkein_FilterMode_SVF panel (f.state);
+        panel.setSize (600, 200);
+        expectEveryRowBound (panel, panel, f, svfRows, Direction::bothWays);
+    }
+    {
+        ProcessorFixture f;
+        expectEveryParameterOfPrefixHasARow (resoRows, f, "reso_");
+        VoSkein_FilterMode_Reso panel (f.state);
+        panel.setSize (600, 200);
+        expectEveryRowBound (panel, panel, f, resoRows, Direction::bothWays);
+    }
 }
 
 TEST (FilterModePanels, InTheWholeSectionEachParameterMovesOnlyItsControlInBothModes)
