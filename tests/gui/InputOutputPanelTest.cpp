@@ -5,6 +5,8 @@
 #include "gui/VoSkein_InputPanel.h"
 #include "gui/VoSkein_OutputPanel.h"
 
+#include <thread>
+
 // Xlib macros clash with the framework's names: included last.
 #include "DisplayCheck.h"
 
@@ -74,6 +76,20 @@ TEST_F (InputOutputPanels, eachControlFollowsItsParameterBothWays)
 
     for (const auto& [panel, id, control] : bindings)
         expectBinding (fx, *panel, id, *control);
+}
+
+TEST_F (InputOutputPanels, automationFromTheAudioThreadReachesTheControls)
+{
+    // Hosts automate from their audio thread; the controls catch up on the message thread.
+    std::thread audio ([this]
+    {
+        fx.setFromHost ("out_byp", 1.0f);
+        fx.setFromHost ("in_lev", 0.8f);
+    });
+    audio.join();
+
+    EXPECT_TRUE (MessageLoop::pumpUntil ([&] { return toggleNamed (output, "Bypass").getToggleState(); }));
+    EXPECT_TRUE (MessageLoop::pumpUntil ([&] { return levelKnob (input).getValue() == (double) 0.8f; }));
 }
 
 TEST_F (InputOutputPanels, tooltipsAreWordForWord)
