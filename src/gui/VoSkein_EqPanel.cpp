@@ -95,47 +95,46 @@ void VoSkein_EqPanel::calcLayout()
     iconStrokeThickness = juce::jmax (1.0f, localBoundsF.getHeight() * 0.007f);
 }
 
+namespace
+{
+    /** A shelf seen from its flat side: level from `outer` to `knee`, then a boost and
+        a cut slope from `knee` to `shelf` and level again to `far`. The low shelf runs
+        right to left, the high shelf left to right. */
+    void buildShelf (juce::Path& p, const juce::Rectangle<float>& a, float outer, float knee, float shelf, float far)
+    {
+        const auto y = a.getY(), h = a.getHeight();
+        p.clear();
+        p.startNewSubPath (outer, y + 0.5f * h);
+        p.lineTo (knee, y + 0.5f * h);
+        p.lineTo (shelf, y + 0.1f * h);
+        p.lineTo (far, y + 0.1f * h);
+        p.startNewSubPath (knee, y + 0.5f * h);
+        p.lineTo (shelf, y + 0.9f * h);
+        p.lineTo (far, y + 0.9f * h);
+    }
+}
+
 void VoSkein_EqPanel::buildBandIcons()
 {
     // Each icon shows a boost and a cut of its band shape.
-    {
-        auto& p = bandIcons[0];
-        const auto a = iconAreas[0];
-        const auto x = a.getX(), y = a.getY(), w = a.getWidth(), h = a.getHeight(), right = a.getRight();
-        p.clear();
-        p.startNewSubPath (right, y + 0.5f * h);
-        p.lineTo (right - 0.4f * w, y + 0.5f * h);
-        p.lineTo (x + 0.4f * w, y + 0.1f * h);
-        p.lineTo (x, y + 0.1f * h);
-        p.startNewSubPath (right - 0.4f * w, y + 0.5f * h);
-        p.lineTo (x + 0.4f * w, y + 0.9f * h);
-        p.lineTo (x, y + 0.9f * h);
-    }
-    {
-        auto& p = bandIcons[1];
-        const auto a = iconAreas[1];
-        const auto x = a.getX(), y = a.getY(), w = a.getWidth(), h = a.getHeight(), right = a.getRight();
-        p.clear();
-        p.startNewSubPath (x, y + 0.5f * h);
-        p.lineTo (x + 0.25f * w, y + 0.5f * h);
-        p.quadraticTo (x + 0.5f * w, y - 0.35f * h, right - 0.25f * w, y + 0.5f * h);
-        p.lineTo (right, y + 0.5f * h);
-        p.startNewSubPath (x + 0.25f * w, y + 0.5f * h);
-        p.quadraticTo (x + 0.5f * w, y + 1.35f * h, right - 0.25f * w, y + 0.5f * h);
-    }
-    {
-        auto& p = bandIcons[2];
-        const auto a = iconAreas[2];
-        const auto x = a.getX(), y = a.getY(), w = a.getWidth(), h = a.getHeight(), right = a.getRight();
-        p.clear();
-        p.startNewSubPath (x, y + 0.5f * h);
-        p.lineTo (x + 0.4f * w, y + 0.5f * h);
-        p.lineTo (right - 0.4f * w, y + 0.1f * h);
-        p.lineTo (right, y + 0.1f * h);
-        p.startNewSubPath (x + 0.4f * w, y + 0.5f * h);
-        p.lineTo (right - 0.4f * w, y + 0.9f * h);
-        p.lineTo (right, y + 0.9f * h);
-    }
+    const auto& low = iconAreas[0];
+    buildShelf (bandIcons[0], low, low.getRight(), low.getRight() - 0.4f * low.getWidth(),
+                low.getX() + 0.4f * low.getWidth(), low.getX());
+
+    const auto& high = iconAreas[2];
+    buildShelf (bandIcons[2], high, high.getX(), high.getX() + 0.4f * high.getWidth(),
+                high.getRight() - 0.4f * high.getWidth(), high.getRight());
+
+    const auto& a = iconAreas[1];
+    const auto x = a.getX(), y = a.getY(), w = a.getWidth(), h = a.getHeight(), right = a.getRight();
+    auto& bell = bandIcons[1];
+    bell.clear();
+    bell.startNewSubPath (x, y + 0.5f * h);
+    bell.lineTo (x + 0.25f * w, y + 0.5f * h);
+    bell.quadraticTo (x + 0.5f * w, y - 0.35f * h, right - 0.25f * w, y + 0.5f * h);
+    bell.lineTo (right, y + 0.5f * h);
+    bell.startNewSubPath (x + 0.25f * w, y + 0.5f * h);
+    bell.quadraticTo (x + 0.5f * w, y + 1.35f * h, right - 0.25f * w, y + 0.5f * h);
 }
 
 void VoSkein_EqPanel::resized()

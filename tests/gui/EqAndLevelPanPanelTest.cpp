@@ -56,13 +56,24 @@ namespace
     const PanelSizes ampPanSizes[] = { { 89, 192, "838x301" }, { 127, 274, "1198x430" } };
 }
 
-TEST (EqPanel, eachControlFollowsItsParameterBothWays)
+/** Both panels over one processor, at the main panel's default size. */
+class EqAndAmpPanPanels : public testing::Test
+{
+protected:
+    EqAndAmpPanPanels()
+    {
+        ampPan.setSize (ampPanSizes[0].width, ampPanSizes[0].height);
+    }
+
+    ProcessorFixture fx;
+    VoSkein_EqPanel eq { fx.state };
+    VoSkein_LevelPanPanel ampPan { fx.state };
+    const EqControls c = controlsOf (eq);
+};
+
+TEST_F (EqAndAmpPanPanels, eachControlFollowsItsParameterBothWays)
 {
     VO_REQUIRE_DISPLAY();
-    ProcessorFixture fx;
-    VoSkein_EqPanel panel (fx.state);
-    const auto c = controlsOf (panel);
-
     const std::pair<const char*, juce::Component*> bindings[] = {
         { "eq_low_g", c.gains[0] }, { "eq_mid_g", c.gains[1] }, { "eq_hi_g", c.gains[2] },
         { "eq_low_f", c.freqs[0] }, { "eq_mid_f", c.freqs[1] }, { "eq_hi_f", c.freqs[2] },
@@ -70,28 +81,18 @@ TEST (EqPanel, eachControlFollowsItsParameterBothWays)
     };
 
     for (const auto& [id, control] : bindings)
-        expectBinding (fx, panel, id, *control);
+        expectBinding (fx, eq, id, *control);
 }
 
-TEST (LevelPanPanel, eachKnobFollowsItsParameterBothWays)
+TEST_F (EqAndAmpPanPanels, ampPan_eachKnobFollowsItsParameterBothWays)
 {
     VO_REQUIRE_DISPLAY();
-    ProcessorFixture fx;
-    VoSkein_LevelPanPanel panel (fx.state);
-    panel.setSize (89, 192);
-
-    expectBinding (fx, panel, "filt_amp", knobNamed (panel, "Amp"));
-    expectBinding (fx, panel, "filt_pan", knobNamed (panel, "Pan"));
+    expectBinding (fx, ampPan, "filt_amp", knobNamed (ampPan, "Amp"));
+    expectBinding (fx, ampPan, "filt_pan", knobNamed (ampPan, "Pan"));
 }
 
-TEST (EqPanel, tooltipsAreWordForWord)
+TEST_F (EqAndAmpPanPanels, tooltipsAreWordForWord)
 {
-    ProcessorFixture fx;
-    VoSkein_EqPanel eq (fx.state);
-    VoSkein_LevelPanPanel ampPan (fx.state);
-    const auto c = controlsOf (eq);
-    ampPan.setSize (89, 192);
-
     const std::pair<juce::SettableTooltipClient*, const char*> expected[] = {
         { c.gains[0], "Gain :  sets the amount of boost or cut" },
         { c.gains[1], "Gain :  sets the amount of boost or cut" },
@@ -108,15 +109,9 @@ TEST (EqPanel, tooltipsAreWordForWord)
         EXPECT_EQ (control->getTooltip(), juce::String (text));
 }
 
-TEST (EqPanel, knobsSnapToTheCentreExceptTheAmpKnob)
+TEST_F (EqAndAmpPanPanels, knobsSnapToTheCentreExceptTheAmpKnob)
 {
     VO_REQUIRE_DISPLAY();
-    ProcessorFixture fx;
-    VoSkein_EqPanel eq (fx.state);
-    VoSkein_LevelPanPanel ampPan (fx.state);
-    const auto c = controlsOf (eq);
-    ampPan.setSize (89, 192);
-
     struct Case { juce::Slider* knob; const char* id; float expected; };
     const Case cases[] = {
         { c.gains[0], "eq_low_g", 0.5f }, { c.gains[2], "eq_hi_g", 0.5f },
@@ -133,11 +128,8 @@ TEST (EqPanel, knobsSnapToTheCentreExceptTheAmpKnob)
     }
 }
 
-TEST (EqPanel, layoutAtTheMainPanelSizes)
+TEST_F (EqAndAmpPanPanels, layoutAtTheMainPanelSizes)
 {
-    ProcessorFixture fx;
-    VoSkein_EqPanel panel (fx.state);
-
     struct Expected { PanelSizes size; juce::Rectangle<int> caption, power, gain0; int gain2X, freq0Y; };
     const Expected cases[] = {
         { eqSizes[0], { 54, 9, 59, 21 }, { 31, 11, 17, 17 }, { 11, 70, 43, 47 }, 113, 130 },
@@ -147,11 +139,8 @@ TEST (EqPanel, layoutAtTheMainPanelSizes)
     for (const auto& e : cases)
     {
         SCOPED_TRACE (e.size.tag);
-        panel.setSize (e.size.width, e.size.height);
-        const auto c = controlsOf (panel);
-        panel.setSize (e.size.width, e.size.height);
-
-        const auto captions = descendants<juce::Label> (panel);
+        eq.setSize (e.size.width, e.size.height);
+        const auto captions = descendants<juce::Label> (eq);
         ASSERT_EQ (captions.size(), 1u);
         EXPECT_EQ (captions[0]->getText(), "EQ");
         EXPECT_EQ (captions[0]->getBounds(), e.caption);
@@ -159,15 +148,12 @@ TEST (EqPanel, layoutAtTheMainPanelSizes)
         EXPECT_EQ (c.gains[0]->getBounds(), e.gain0);
         EXPECT_EQ (c.gains[2]->getX(), e.gain2X);
         EXPECT_EQ (c.freqs[0]->getBounds(), e.gain0.withY (e.freq0Y));
-        expectChildrenInsideAndApart (panel);
+        expectChildrenInsideAndApart (eq);
     }
 }
 
-TEST (LevelPanPanel, layoutAtTheMainPanelSizes)
+TEST_F (EqAndAmpPanPanels, ampPan_layoutAtTheMainPanelSizes)
 {
-    ProcessorFixture fx;
-    VoSkein_LevelPanPanel panel (fx.state);
-
     struct Expected { PanelSizes size; juce::Rectangle<int> amp; int panY; };
     const Expected cases[] = {
         { ampPanSizes[0], { 8, 17, 73, 70 }, 104 },
@@ -177,19 +163,15 @@ TEST (LevelPanPanel, layoutAtTheMainPanelSizes)
     for (const auto& e : cases)
     {
         SCOPED_TRACE (e.size.tag);
-        panel.setSize (e.size.width, e.size.height);
-        EXPECT_EQ (knobNamed (panel, "Amp").getBounds(), e.amp);
-        EXPECT_EQ (knobNamed (panel, "Pan").getBounds(), e.amp.withY (e.panY));
-        expectChildrenInsideAndApart (panel);
+        ampPan.setSize (e.size.width, e.size.height);
+        EXPECT_EQ (knobNamed (ampPan, "Amp").getBounds(), e.amp);
+        EXPECT_EQ (knobNamed (ampPan, "Pan").getBounds(), e.amp.withY (e.panY));
+        expectChildrenInsideAndApart (ampPan);
     }
 }
 
-TEST (EqPanel, baseColourReachesKnobsAndPowerButton)
+TEST_F (EqAndAmpPanPanels, baseColourReachesKnobsAndPowerButton)
 {
-    ProcessorFixture fx;
-    VoSkein_EqPanel eq (fx.state);
-    VoSkein_LevelPanPanel ampPan (fx.state);
-    const auto c = controlsOf (eq);
     const juce::Colour base (0xffd2a059);
     eq.setBaseColour (base);
     ampPan.setBaseColour (base);
@@ -215,24 +197,15 @@ TEST (EqPanel, baseColourReachesKnobsAndPowerButton)
     EXPECT_EQ (c.power->findColour (juce::TextButton::buttonColourId).getARGB(), 0xff000000u);
 }
 
-TEST (EqPanel, rendersAtTheMainPanelSizes)
+TEST_F (EqAndAmpPanPanels, rendersAtTheMainPanelSizes)
 {
     VO_REQUIRE_DISPLAY();
-    ProcessorFixture fx;
+    eq.setBaseColour (juce::Colour (0xff59bed2));
+    ampPan.setBaseColour (juce::Colour (0xff59bed2));
 
     for (const auto& size : eqSizes)
-    {
-        VoSkein_EqPanel panel (fx.state);
-        panel.setBaseColour (juce::Colour (0xff59bed2));
-        const auto image = renderToPng (panel, size.width, size.height, juce::String ("panel-eq-") + size.tag);
-        EXPECT_EQ (image.getWidth(), size.width);
-    }
+        EXPECT_EQ (renderToPng (eq, size.width, size.height, juce::String ("panel-eq-") + size.tag).getWidth(), size.width);
 
     for (const auto& size : ampPanSizes)
-    {
-        VoSkein_LevelPanPanel panel (fx.state);
-        panel.setBaseColour (juce::Colour (0xff59bed2));
-        const auto image = renderToPng (panel, size.width, size.height, juce::String ("panel-amppan-") + size.tag);
-        EXPECT_EQ (image.getWidth(), size.width);
-    }
+        EXPECT_EQ (renderToPng (ampPan, size.width, size.height, juce::String ("panel-amppan-") + size.tag).getWidth(), size.width);
 }

@@ -5,6 +5,8 @@
 #include "gui/VoSkein_InputPanel.h"
 #include "gui/VoSkein_OutputPanel.h"
 
+#include <thread>
+
 // Xlib macros clash with the framework's names: included last.
 #include "DisplayCheck.h"
 
@@ -42,14 +44,26 @@ namespace
     const PanelSizes outputSizes[] = { { 277, 59, "838x301" }, { 399, 86, "1198x430" } };
 }
 
-TEST (InputOutputPanels, eachControlFollowsItsParameterBothWays)
+/** Both panels over one processor, at the main panel's default size. */
+class InputOutputPanels : public testing::Test
+{
+protected:
+    InputOutputPanels()
+    {
+        input.setSize (inputSizes[0].width, inputSizes[0].height);
+        output.setSize (outputSizes[0].width, outputSizes[0].height);
+    }
+
+    std::array<juce::Component*, 2> both() { return { &input, &output }; }
+
+    ProcessorFixture fx;
+    VoSkein_InputPanel input { fx.state };
+    VoSkein_OutputPanel output { fx.state };
+};
+
+TEST_F (InputOutputPanels, eachControlFollowsItsParameterBothWays)
 {
     VO_REQUIRE_DISPLAY();
-    ProcessorFixture fx;
-    VoSkein_InputPanel input (fx.state);
-    VoSkein_OutputPanel output (fx.state);
-    input.setSize (211, 59);
-    output.setSize (277, 59);
 
     const std::tuple<juce::Component*, const char*, juce::Component*> bindings[] = {
         { &input, "in_lev", &levelKnob (input) },
@@ -64,11 +78,22 @@ TEST (InputOutputPanels, eachControlFollowsItsParameterBothWays)
         expectBinding (fx, *panel, id, *control);
 }
 
-TEST (InputOutputPanels, tooltipsAreWordForWord)
+TEST_F (InputOutputPanels, automationFromTheAudioThreadReachesTheControls)
 {
-    ProcessorFixture fx;
-    VoSkein_InputPanel input (fx.state);
-    VoSkein_OutputPanel output (fx.state);
+    // Hosts automate from their audio thread; the controls catch up on the message thread.
+    std::thread audio ([this]
+    {
+        fx.setFromHost ("out_byp", 1.0f);
+        fx.setFromHost ("in_lev", 0.8f);
+    });
+    audio.join();
+
+    EXPECT_TRUE (MessageLoop::pumpUntil ([&] { return toggleNamed (output, "Bypass").getToggleState(); }));
+    EXPECT_TRUE (MessageLoop::pumpUntil ([&] { return levelKnob (input).getValue() == (double) 0.8f; }));
+}
+
+TEST_F (InputOutputPanels, tooltipsAreWordForWord)
+{
 
     const std::pair<juce::SettableTooltipClient*, const char*> expected[] = {
         { &levelKnob (input), "Level  :  adjusts the input level" },
@@ -82,19 +107,14 @@ TEST (InputOutputPanels, tooltipsAreWordForWord)
     for (const auto& [control, text] : expected)
         EXPECT_EQ (control->getTooltip(), juce::String (text));
 
-    for (auto* panel : { static_cast<juce::Component*> (&input), static_cast<juce::Component*> (&output) })
+    for (auto* panel : both())
         for (auto* c : descendants<juce::Component> (*panel))
             EXPECT_TRUE (c->getComponentID().isEmpty()) << c->getName();
 }
 
-TEST (InputOutputPanels, levelKnobsSnapToTheCentre)
+TEST_F (InputOutputPanels, levelKnobsSnapToTheCentre)
 {
     VO_REQUIRE_DISPLAY();
-    ProcessorFixture fx;
-    VoSkein_InputPanel input (fx.state);
-    VoSkein_OutputPanel output (fx.state);
-    input.setSize (211, 59);
-    output.setSize (277, 59);
 
     for (const auto& [panel, id] : { std::pair<juce::Component*, const char*> { &input, "in_lev" }, { &output, "out_lev" } })
     {
@@ -109,11 +129,8 @@ TEST (InputOutputPanels, levelKnobsSnapToTheCentre)
     }
 }
 
-TEST (InputOutputPanels, layoutAtTheMainPanelSizes)
+TEST_F (InputOutputPanels, layoutAtTheMainPanelSizes)
 {
-    ProcessorFixture fx;
-    VoSkein_InputPanel input (fx.state);
-    VoSkein_OutputPanel output (fx.state);
 
     struct Expected { juce::Component* panel; PanelSizes size; juce::Rectangle<int> caption, lock, knob, meter; };
     const Expected cases[] = {
@@ -147,7 +164,7 @@ TEST (InputOutputPanels, layoutAtTheMainPanelSizes)
 
     // The knob keeps its proportions whatever the panel's aspect ratio.
     for (const auto& [w, h] : { std::pair<int, int> { 500, 40 }, { 150, 120 }, { 211, 59 } })
-        for (auto* panel : { static_cast<juce::Component*> (&input), static_cast<juce::Component*> (&output) })
+        for (auto* panel : both())
         {
             panel->setSize (w, h);
             const auto knob = levelKnob (*panel).getBounds();
@@ -155,11 +172,9 @@ TEST (InputOutputPanels, layoutAtTheMainPanelSizes)
         }
 }
 
-TEST (InputOutputPanels, lockShowsAnOpenPadlockWhenOffAndAClosedOneWhenOn)
+TEST_F (InputOutputPanels, lockShowsAnOpenPadlockWhenOffAndAClosedOneWhenOn)
 {
     VO_REQUIRE_DISPLAY();
-    ProcessorFixture fx;
-    VoSkein_OutputPanel output (fx.state);
     output.setSize (399, 86);
     auto& lock = lockButton (output);
 
@@ -177,11 +192,8 @@ TEST (InputOutputPanels, lockShowsAnOpenPadlockWhenOffAndAClosedOneWhenOn)
     }
 }
 
-TEST (InputOutputPanels, baseColourReachesKnobTogglesAndMeter)
+TEST_F (InputOutputPanels, baseColourReachesKnobTogglesAndMeter)
 {
-    ProcessorFixture fx;
-    VoSkein_InputPanel input (fx.state);
-    VoSkein_OutputPanel output (fx.state);
     const juce::Colour base (0xff7fd259);
 
     // Before the first colour: the toggles' on text is only a little brighter.
@@ -191,7 +203,7 @@ TEST (InputOutputPanels, baseColourReachesKnobTogglesAndMeter)
     input.setBaseColour (base);
     output.setBaseColour (base);
 
-    for (auto* panel : { static_cast<juce::Component*> (&input), static_cast<juce::Component*> (&output) })
+    for (auto* panel : both())
     {
         auto& knob = levelKnob (*panel);
         EXPECT_EQ (knob.findColour (juce::Slider::textBoxOutlineColourId), base);
@@ -208,11 +220,8 @@ TEST (InputOutputPanels, baseColourReachesKnobTogglesAndMeter)
     }
 }
 
-TEST (InputOutputPanels, meterValuesReachTheMeter)
+TEST_F (InputOutputPanels, meterValuesReachTheMeter)
 {
-    ProcessorFixture fx;
-    VoSkein_OutputPanel output (fx.state);
-    output.setSize (277, 59);
     juce::Value left (juce::var (0.0)), right (juce::var (0.0));
     output.setMeterValue (left, 0);
     output.setMeterValue (right, 1);
@@ -224,36 +233,27 @@ TEST (InputOutputPanels, meterValuesReachTheMeter)
     EXPECT_NEAR (meterOf (output).getDisplayLevel (1), 1.0f, 1.0e-4f);
 }
 
-TEST (InputOutputPanels, rendersAtTheMainPanelSizes)
+TEST_F (InputOutputPanels, rendersAtTheMainPanelSizes)
 {
     VO_REQUIRE_DISPLAY();
-    ProcessorFixture fx;
     juce::Value left (juce::var (0.0)), right (juce::var (0.0));
     fx.setFromHost ("in_lock", 1.0f);
     fx.setFromHost ("out_lim", 1.0f);
 
-    auto render = [&] (VoSkein_LevelSectionPanel& panel, const PanelSizes& size, const juce::String& name)
+    for (auto* panel : { static_cast<VoSkein_LevelSectionPanel*> (&input), static_cast<VoSkein_LevelSectionPanel*> (&output) })
     {
-        panel.setMeterValue (left, 0);
-        panel.setMeterValue (right, 1);
-        panel.setBaseColour (juce::Colour (0xff59bed2));
-        right = 0.3;
-        left = 0.7;
-        drainMessages();
-        renderToPng (panel, size.width, size.height, name + size.tag);
-        left = 0.0;
-        drainMessages();
-    };
+        panel->setMeterValue (left, 0);
+        panel->setMeterValue (right, 1);
+        panel->setBaseColour (juce::Colour (0xff59bed2));
+    }
+
+    right = 0.3;
+    left = 0.7;
+    drainMessages();
 
     for (const auto& size : inputSizes)
-    {
-        VoSkein_InputPanel panel (fx.state);
-        render (panel, size, "panel-input-");
-    }
+        renderToPng (input, size.width, size.height, juce::String ("panel-input-") + size.tag);
 
     for (const auto& size : outputSizes)
-    {
-        VoSkein_OutputPanel panel (fx.state);
-        render (panel, size, "panel-output-");
-    }
+        renderToPng (output, size.width, size.height, juce::String ("panel-output-") + size.tag);
 }
