@@ -33,9 +33,10 @@ VoSkein_GuiMain::VoSkein_GuiMain (juce::AudioProcessorValueTreeState& state, juc
                                   juce::Button::Listener* buttonListener, const juce::Value& presetName,
                                   const juce::String& baseColourText)
 {
-    // The filter, input, output and randomizer panels are built here from the state and
-    // the listeners; the main panel places and recolours whichever of them exist.
-    juce::ignoreUnused (state, sliderListener);
+    filterPanel = std::make_unique<VoSkein_FilterPanelMain> (state);
+    inputPanel = std::make_unique<VoSkein_InputPanel> (state);
+    outputPanel = std::make_unique<VoSkein_OutputPanel> (state);
+    randomizerPanel = std::make_unique<VoSkein_RandomizerPanel> (state, sliderListener, buttonListener);
 
     for (auto* panel : getSectionPanels())
         addAndMakeVisible (panel);

@@ -4,7 +4,11 @@
 
 #include "gui/VoColorChangeButton.h"
 #include "gui/VoPluginMenuPanel.h"
+#include "gui/VoSkein_FilterPanelMain.h"
 #include "gui/VoSkein_GuiCommon.h"
+#include "gui/VoSkein_InputPanel.h"
+#include "gui/VoSkein_OutputPanel.h"
+#include "gui/VoSkein_RandomizerPanel.h"
 
 /** The editor's single content component: the dark background, the title texts, the
     separators of the lower strip and the information icon of the tooltip line; it owns
@@ -57,10 +61,10 @@ private:
     std::vector<VoSkein_GuiCommon*> getSectionPanels() const;
 
     VoCLAF_ColorButton colourButtonLook;
-    std::unique_ptr<VoSkein_GuiCommon> filterPanel;
-    std::unique_ptr<VoSkein_GuiCommon> inputPanel;
-    std::unique_ptr<VoSkein_GuiCommon> outputPanel;
-    std::unique_ptr<VoSkein_GuiCommon> randomizerPanel;
+    std::unique_ptr<VoSkein_FilterPanelMain> filterPanel;
+    std::unique_ptr<VoSkein_InputPanel> inputPanel;
+    std::unique_ptr<VoSkein_OutputPanel> outputPanel;
+    std::unique_ptr<VoSkein_RandomizerPanel> randomizerPanel;
     std::unique_ptr<VoPluginMenuPanel> menuBarPanel;
     VoColorChangeButton colourButton;
     juce::Value colourValue;
