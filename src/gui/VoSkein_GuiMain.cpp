@@ -86,7 +86,8 @@ std::vector<VoSkein_GuiCommon*> VoSkein_GuiMain::getSectionPanels() const
 {
     std::vector<VoSkein_GuiCommon*> panels;
 
-    for (auto* p : { filterPanel.get(), inputPanel.get(), outputPanel.get(), randomizerPanel.get() })
+    for (VoSkein_GuiCommon* p : std::initializer_list<VoSkein_GuiCommon*> { filterPanel.get(), inputPanel.get(),
+                                                                            outputPanel.get(), randomizerPanel.get() })
         if (p != nullptr)
             panels.push_back (p);
 

@@ -48,9 +48,10 @@ TEST_F (EditorTest, RendersAtTheDefaultAndTheSmallestSize)
         for (auto* text : { "ver1.0.1", "Free", "Menu", "Preset", "Save", "SaveAs", "Undo", "Redo" })
             EXPECT_TRUE (r.text.contains (text)) << text << " in " << r.text;
 
-        // The background of the content area and the black frame around it.
+        // The background of the content area (in the gap beside a separator of the lower
+        // strip, which no section covers) and the black frame around it.
         const auto a = e.getMainPanel()->getAreas();
-        EXPECT_EQ (r.image.getPixelAt (a.filter.getCentreX(), a.filter.getCentreY()).getARGB(), 0xff2f3337u);
+        EXPECT_EQ (r.image.getPixelAt (a.randomizer.getRight(), a.randomizer.getCentreY()).getARGB(), 0xff2f3337u);
         EXPECT_EQ (r.image.getPixelAt (1, h / 2).getARGB(), 0xff000000u);
 
         // The information icon: light pixels inside its square, none left of it.
