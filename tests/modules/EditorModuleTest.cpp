@@ -50,7 +50,11 @@ TEST_P (EditorModule, HostOpensTheEditorAtTheDefaultSizeAndResizesWithinTheLimit
     window->addToDesktop (juce::ComponentPeer::windowIsTemporary);
     window->setVisible (true);
     ASSERT_TRUE (pumpUntil ([&] { return window->isShowing(); }));
-    VoPluginHost::pumpMessages (50);
+
+    // The plug-in's view is embedded in the host's window at the host's size.
+    const auto handle = (unsigned long) (juce::pointer_sized_uint) window->getPeer()->getNativeHandle();
+    EXPECT_TRUE (pumpUntil ([&] { return VoXDesktop::firstChildSize (handle) == std::make_pair (838, 301); }))
+        << VoXDesktop::firstChildSize (handle).first << " x " << VoXDesktop::firstChildSize (handle).second;
     EXPECT_EQ (window->getWidth(), 838);
     EXPECT_EQ (window->getHeight(), 301);
 
@@ -63,8 +67,10 @@ TEST_P (EditorModule, HostOpensTheEditorAtTheDefaultSizeAndResizesWithinTheLimit
     // host cannot ask: the editor takes the size back and tells the host its own.
     const auto widest = GetParam() == Format::vst3 ? 480 : 479;
     window->setSize (100, 100);
-    EXPECT_TRUE (pumpUntil ([&] { return window->getHeight() == 172 && window->getWidth() >= 479 && window->getWidth() <= widest; }))
-        << window->getWidth() << " x " << window->getHeight();
+    EXPECT_TRUE (pumpUntil ([&] { return window->getHeight() == 172 && window->getWidth() >= 479 && window->getWidth() <= widest
+                                         && VoXDesktop::firstChildSize (handle).second == 172; }))
+        << window->getWidth() << " x " << window->getHeight() << ", the plug-in's view "
+        << VoXDesktop::firstChildSize (handle).first << " x " << VoXDesktop::firstChildSize (handle).second;
 
     // Half a second later the size is in the settings file, and only a size within the limits.
     EXPECT_TRUE (pumpUntil ([] { return settingsFile().loadFileAsString().contains ("\"172\""); }));

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 #include <X11/Xutil.h>
 
@@ -226,5 +227,32 @@ namespace VoXDesktop
 
         XCloseDisplay (display);
         return ok ? (int) count : -1;
+    }
+
+    /** The size of a window's first child window (a plug-in's view inside its host's
+        window), or (0, 0) when there is none. */
+    inline std::pair<int, int> firstChildSize (unsigned long window)
+    {
+        std::pair<int, int> size { 0, 0 };
+        auto* display = openDisplay();
+        if (display == nullptr)
+            return size;
+
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+
+        if (XQueryTree (display, (Window) window, &root, &parent, &children, &count) != 0 && count > 0)
+        {
+            XWindowAttributes attributes {};
+            if (XGetWindowAttributes (display, children[0], &attributes) != 0)
+                size = { attributes.width, attributes.height };
+        }
+
+        if (children != nullptr)
+            XFree (children);
+
+        XCloseDisplay (display);
+        return size;
     }
 }
