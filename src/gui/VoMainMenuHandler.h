@@ -121,6 +121,10 @@ protected:
     /** Runs replace at once when the archive does not exist, else after askToOverwrite. */
     void confirmReplacing (const juce::File& archive, std::function<void()> replace);
 
+    /** Opens presetChooser; onChosen gets the result (empty when cancelled) while the owner exists. */
+    void launchPresetChooser (const juce::String& title, const juce::File& startFolder, const juce::String& pattern,
+                              int flags, std::function<void (const juce::File&)> onChosen);
+
 private:
     JUCE_DECLARE_NON_COPYABLE (VoMainMenuHandler)
 };

@@ -194,24 +194,25 @@ void VoMainMenuHandler::askPresetFileToSave (const juce::File& startFolder, std:
 {
     // No overwrite warning from the chooser: it would ask about the ".vopreset" name,
     // which is never written; the archive's own question follows.
-    presetChooser = std::make_unique<juce::FileChooser> ("save preset as...", startFolder, "*.vopreset");
-    juce::Component::SafePointer<juce::Component> owner (&menuOwner);
-
-    presetChooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles,
-                                [owner, onChosen] (const juce::FileChooser& chooser)
-    {
-        if (owner != nullptr)
-            onChosen (chooser.getResult());
-    });
+    launchPresetChooser ("save preset as...", startFolder, "*.vopreset",
+                         juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles,
+                         std::move (onChosen));
 }
 
 void VoMainMenuHandler::askPresetFolder (const juce::File& startFolder, std::function<void (const juce::File&)> onChosen)
 {
-    presetChooser = std::make_unique<juce::FileChooser> ("Select Preset Folder of VO-Zuvad_ariv", startFolder, "");
+    launchPresetChooser ("Select Preset Folder of VO-Zuvad_ariv", startFolder, {},
+                         juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories,
+                         std::move (onChosen));
+}
+
+void VoMainMenuHandler::launchPresetChooser (const juce::String& title, const juce::File& startFolder, const juce::String& pattern,
+                                             int flags, std::function<void (const juce::File&)> onChosen)
+{
+    presetChooser = std::make_unique<juce::FileChooser> (title, startFolder, pattern);
     juce::Component::SafePointer<juce::Component> owner (&menuOwner);
 
-    presetChooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories,
-                                [owner, onChosen] (const juce::FileChooser& chooser)
+    presetChooser->launchAsync (flags, [owner, onChosen] (const juce::FileChooser& chooser)
     {
         if (owner != nullptr)
             onChosen (chooser.getResult());

@@ -77,6 +77,15 @@ namespace
         return archive;
     }
 
+    /** An archive holding the document of a processor scrambled with the seed. */
+    juce::File writeScrambled (Processor& p, const juce::File& folder, const juce::String& name, int seed)
+    {
+        scramble (p, seed);
+        const auto archive = folder.getChildFile (name + ".zip");
+        EXPECT_TRUE (VoPresetArchive::write (archive, name + ".vopreset", *p.createStateXml()).wasOk());
+        return archive;
+    }
+
     juce::StringArray namesIn (const juce::File& folder)
     {
         juce::StringArray names;
@@ -93,10 +102,7 @@ TEST (PresetArchive, HoldsOneDeflatedEntryWithTheDocumentAsAnXmlFile)
 {
     ScopedFolder temp;
     Processor p;
-    scramble (p, 1);
-    const auto archive = temp.folder.getChildFile ("Lead.zip");
-
-    ASSERT_TRUE (VoPresetArchive::write (archive, "Lead.vopreset", *p.createStateXml()).wasOk());
+    const auto archive = writeScrambled (p, temp.folder, "Lead", 1);
 
     juce::ZipFile zip (archive);
     ASSERT_EQ (zip.getNumEntries(), 1);
@@ -159,9 +165,7 @@ TEST (PresetArchive, AFailedWriteKeepsTheOldArchiveByteForByte)
 {
     ScopedFolder temp;
     Processor p;
-    scramble (p, 3);
-    const auto archive = temp.folder.getChildFile ("Keep.zip");
-    ASSERT_TRUE (VoPresetArchive::write (archive, "Keep.vopreset", *p.createStateXml()).wasOk());
+    const auto archive = writeScrambled (p, temp.folder, "Keep", 3);
     const auto before = bytesOf (archive);
 
     scramble (p, 4);

@@ -54,22 +54,21 @@ TEST (PresetModule, APresetSavedInTheVst3ModuleLoadsInTheVst2ModuleAndBack)
 
     processABlock (*vst3);
     VoPluginHost::pumpMessages (100);
-    const auto fromVst3 = saveAsPreset (*vst3, Format::vst3, presets.folder);
-    ASSERT_TRUE (fromVst3.existsAsFile());
+    auto archive = saveAsPreset (*vst3, Format::vst3, presets.folder);
     unload (vst3);
 
-    auto vst2 = loadModule (Format::vst2);
-    ASSERT_NE (vst2, nullptr);
-    ASSERT_TRUE (loadPreset (*vst2, Format::vst2, fromVst3));
-    EXPECT_TRUE (waitForValues (*vst2, expected)) << "VST3 preset in the VST2 module";
+    // Each module loads the other's preset and saves its own.
+    for (const auto format : { Format::vst2, Format::vst3 })
+    {
+        SCOPED_TRACE (juce::String ("loading ") + archive.getFileName() + " in " + nameOf (format));
+        ASSERT_TRUE (archive.existsAsFile());
 
-    const auto fromVst2 = saveAsPreset (*vst2, Format::vst2, presets.folder);
-    ASSERT_TRUE (fromVst2.existsAsFile());
-    unload (vst2);
+        auto plugin = loadModule (format);
+        ASSERT_NE (plugin, nullptr);
+        ASSERT_TRUE (loadPreset (*plugin, format, archive));
+        EXPECT_TRUE (waitForValues (*plugin, expected));
 
-    auto back = loadModule (Format::vst3);
-    ASSERT_NE (back, nullptr);
-    ASSERT_TRUE (loadPreset (*back, Format::vst3, fromVst2));
-    EXPECT_TRUE (waitForValues (*back, expected)) << "VST2 preset back in the VST3 module";
-    unload (back);
+        archive = saveAsPreset (*plugin, format, presets.folder);
+        unload (plugin);
+    }
 }
