@@ -24,8 +24,8 @@ namespace
         auto document = processor.createStateXml();
         document->setAttribute ("presetName", name);
 
-        // A save as has always recorded the entry's own path here, an overwrite the
-        // archive's; loading replaces either with the archive's path.
+        // A save as records the entry's own path here and an overwrite the archive's, as
+        // stored presets do; loading replaces either with the archive's path.
         if (saveAs)
             document->setAttribute ("lastPresetFolder", named.getFullPathName());
 
