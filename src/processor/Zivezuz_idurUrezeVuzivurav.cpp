@@ -1,4 +1,5 @@
 #include "Zivezuz_idurUrezeVuzivurav.h"
+#include "gui/Zivezuz_idurUrezeVuzivuravEditor.h"
 
 namespace
 {
@@ -250,12 +251,12 @@ void Zivezuz_idurUrezeVuzivurav::processInPieces (juce::AudioBuffer<float>& buff
 
 juce::AudioProcessorEditor* Zivezuz_idurUrezeVuzivurav::createEditor()
 {
-    return nullptr;
+    return new Zivezuz_idurUrezeVuzivuravEditor (*this);
 }
 
 bool Zivezuz_idurUrezeVuzivurav::hasEditor() const
 {
-    return false;
+    return true;
 }
 
 bool Zivezuz_idurUrezeVuzivurav::isBusesLayoutSupported (const BusesLayout& layouts) const

@@ -1,0 +1,63 @@
+// The editor drawn at its default and smallest sizes, written to PNG files to look at.
+#include "EditorTestSupport.h"
+#include "../lookandfeel/LookTestSupport.h"
+
+using namespace VoEditorTest;
+
+namespace
+{
+    void writePng (const juce::Image& image, const juce::String& name)
+    {
+        const juce::File dir (VoLookTest::renderDir());
+        dir.createDirectory();
+        const auto file = dir.getChildFile (name);
+        file.deleteFile();
+        juce::FileOutputStream out (file);
+        ASSERT_TRUE (out.openedOk());
+        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
+    }
+
+    const VoLookTest::TextRun* findRun (const VoLookTest::Render& r, const juce::String& text)
+    {
+        for (const auto& run : r.runs)
+            if (run.text == text)
+                return &run;
+        return nullptr;
+    }
+}
+
+TEST_F (EditorTest, RendersAtTheDefaultAndTheSmallestSize)
+{
+    VO_REQUIRE_DISPLAY();
+    auto& e = openEditor();
+
+    for (const auto& [w, h] : { std::pair (838, 301), std::pair (479, 172) })
+    {
+        e.setSize (w, h);
+        const auto r = VoLookTest::renderComponent (e);
+        writePng (r.image, "editor-" + juce::String (w) + "x" + juce::String (h) + ".png");
+
+        // Title texts at the top of the title strip, the menu bar's texts, nothing else yet.
+        const auto* title = findRun (r, "VO-SKEINfree");
+        ASSERT_NE (title, nullptr) << r.text;
+        EXPECT_NE (findRun (r, "VO-Plugins"), nullptr) << r.text;
+        EXPECT_EQ (title->font.getTypefaceName(), "Bold");
+        EXPECT_FLOAT_EQ (title->font.getHeight(),
+                         (float) VoSkein_GuiCommon::scaled (e.getMainPanel()->getAreas().title.getHeight(), 0.61f));
+
+        for (auto* text : { "ver1.0.1", "Free", "Menu", "Preset", "Save", "SaveAs", "Undo", "Redo" })
+            EXPECT_TRUE (r.text.contains (text)) << text << " in " << r.text;
+
+        // The background of the content area and the black frame around it.
+        const auto a = e.getMainPanel()->getAreas();
+        EXPECT_EQ (r.image.getPixelAt (a.filter.getCentreX(), a.filter.getCentreY()).getARGB(), 0xff2f3337u);
+        EXPECT_EQ (r.image.getPixelAt (1, h / 2).getARGB(), 0xff000000u);
+
+        // The information icon: light pixels inside its square, none left of it.
+        int light = 0;
+        for (int y = a.infoIcon.getY(); y < a.infoIcon.getBottom(); ++y)
+            for (int x = a.infoIcon.getX(); x < a.infoIcon.getRight(); ++x)
+                light += r.image.getPixelAt (x, y).getBrightness() > 0.5f ? 1 : 0;
+        EXPECT_GT (light, 0);
+    }
+}

@@ -1,0 +1,78 @@
+// The editor of both built modules, opened and resized by a host through JUCE's hosting
+// classes in a real window.
+#include <gtest/gtest.h>
+#include "ModuleTestSupport.h"
+
+// Xlib's macros must come after the framework's headers.
+#include "DisplayCheck.h"
+#include "XDesktop.h"
+
+namespace
+{
+    using VoPluginHost::Format;
+
+    juce::File settingsFile()
+    {
+        return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
+                   .getChildFile ("VO-Plugins/VO-Zuvad_ariv.ini");
+    }
+
+    bool pumpUntil (const std::function<bool()>& condition)
+    {
+        for (int waited = 0; waited < 5000 && ! condition(); waited += 10)
+            VoPluginHost::pumpMessages (10);
+        return condition();
+    }
+
+    class EditorModule : public testing::TestWithParam<Format> {};
+}
+
+TEST_P (EditorModule, HostOpensTheEditorAtTheDefaultSizeAndResizesWithinTheLimits)
+{
+    VO_REQUIRE_DISPLAY();
+    settingsFile().deleteFile();
+
+    auto plugin = ModuleTest::loadBuilt (GetParam(), 48000.0, 512);
+    ASSERT_NE (plugin, nullptr);
+    EXPECT_TRUE (plugin->hasEditor());
+
+    // Loading lets the host scan a first instance, which writes the settings as it goes;
+    // from here on only the editor could write them.
+    VoPluginHost::pumpMessages (20);
+    settingsFile().deleteFile();
+
+    std::unique_ptr<juce::AudioProcessorEditor> window (plugin->createEditorIfNeeded());
+    ASSERT_NE (window, nullptr);
+    EXPECT_EQ (window->getWidth(), 838);
+    EXPECT_EQ (window->getHeight(), 301);
+
+    window->setTopLeftPosition (20, 20);
+    window->addToDesktop (juce::ComponentPeer::windowIsTemporary);
+    window->setVisible (true);
+    ASSERT_TRUE (pumpUntil ([&] { return window->isShowing(); }));
+    VoPluginHost::pumpMessages (50);
+    EXPECT_EQ (window->getWidth(), 838);
+    EXPECT_EQ (window->getHeight(), 301);
+
+    // Opening wrote nothing.
+    EXPECT_FALSE (settingsFile().exists());
+
+    if (GetParam() == Format::vst3)
+    {
+        // The host asks the view's constraint and ends at the smallest allowed size. The
+        // framework's wrapper rounds the width it derives from the height up (172 x the
+        // ratio is 479.2), so the host may end one pixel wider than the editor's minimum.
+        window->setSize (100, 100);
+        EXPECT_TRUE (pumpUntil ([&] { return window->getHeight() == 172 && window->getWidth() >= 479 && window->getWidth() <= 480; }))
+            << window->getWidth() << " x " << window->getHeight();
+
+        // Half a second later the size is in the settings file.
+        EXPECT_TRUE (pumpUntil ([] { return settingsFile().loadFileAsString().contains ("\"172\""); }));
+    }
+
+    // As a host closes it: the plug-in's view goes before the window that holds it.
+    window.reset();
+    VoPluginHost::pumpMessages (20);
+}
+
+INSTANTIATE_TEST_SUITE_P (BothModules, EditorModule, ModuleTest::bothFormats(), ModuleTest::formatParamName);

@@ -1,0 +1,186 @@
+#pragma once
+
+// A bare virtual display has no window manager, so the atoms that the framework looks
+// up only if they already exist (window-manager protocols, window types and states) are
+// missing, and putting a window on the desktop fails with BadAtom. They are interned
+// here, on a connection kept open, before the framework opens its own connection (it
+// reads them once, when it first connects). Also: a second X client that owns or reads
+// the clipboard, for tests of copy and paste through the real X selection.
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+
+namespace VoXDesktop
+{
+    inline Display* openDisplay()
+    {
+        const char* name = std::getenv ("DISPLAY");
+        return (name != nullptr && *name != 0) ? XOpenDisplay (name) : nullptr;
+    }
+
+    inline bool internWindowManagerAtoms()
+    {
+        static Display* keeper = openDisplay();
+
+        if (keeper == nullptr)
+            return false;
+
+        for (const char* name : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING",
+                                  "WM_CHANGE_STATE", "WM_STATE", "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE",
+                                  "_NET_WM_STATE_HIDDEN", "_NET_WM_STATE_FULLSCREEN", "_NET_FRAME_EXTENTS",
+                                  "_NET_WORKAREA", "_MOTIF_WM_HINTS", "_NET_WM_ALLOWED_ACTIONS",
+                                  "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_WINDOW_TYPE_COMBO",
+                                  "_NET_WM_PID", "XdndAware", "XdndTypeList", "XdndActionList" })
+            XInternAtom (keeper, name, False);
+
+        XSync (keeper, False);
+        return true;
+    }
+
+    /** Runs before main, so before the framework's first connection. */
+    inline const bool atomsInterned = internWindowManagerAtoms();
+
+    /** Another X client owning the CLIPBOARD selection with the given content, answering
+        requests on its own thread until it goes. `answer` false: it owns the selection
+        but never answers (a hung owner). */
+    class ClipboardOwner
+    {
+    public:
+        explicit ClipboardOwner (std::string contentToServe, bool answer = true)
+            : content (std::move (contentToServe)), answers (answer)
+        {
+            display = openDisplay();
+            if (display == nullptr)
+                return;
+
+            window = XCreateSimpleWindow (display, DefaultRootWindow (display), 0, 0, 1, 1, 0, 0, 0);
+            clipboard = XInternAtom (display, "CLIPBOARD", False);
+            utf8 = XInternAtom (display, "UTF8_STRING", False);
+            XSetSelectionOwner (display, clipboard, window, CurrentTime);
+            XSetSelectionOwner (display, XA_PRIMARY, window, CurrentTime);
+            XSync (display, False);
+            server = std::thread ([this] { serve(); });
+        }
+
+        ~ClipboardOwner()
+        {
+            running = false;
+            if (server.joinable())
+                server.join();
+            if (display != nullptr)
+            {
+                XDestroyWindow (display, window);
+                XCloseDisplay (display);
+            }
+        }
+
+        bool ownsSelection() const { return display != nullptr; }
+
+    private:
+        void serve()
+        {
+            while (running)
+            {
+                while (XPending (display) > 0)
+                {
+                    XEvent event;
+                    XNextEvent (display, &event);
+
+                    if (event.type == SelectionRequest && answers)
+                        reply (event.xselectionrequest);
+                }
+
+                std::this_thread::sleep_for (std::chrono::milliseconds (1));
+            }
+        }
+
+        void reply (const XSelectionRequestEvent& request)
+        {
+            XSelectionEvent notify {};
+            notify.type = SelectionNotify;
+            notify.requestor = request.requestor;
+            notify.selection = request.selection;
+            notify.target = request.target;
+            notify.time = request.time;
+            notify.property = None;
+
+            if (request.target == utf8 || request.target == XA_STRING)
+            {
+                XChangeProperty (display, request.requestor, request.property, request.target, 8, PropModeReplace,
+                                 reinterpret_cast<const unsigned char*> (content.data()), (int) content.size());
+                notify.property = request.property;
+            }
+
+            XSendEvent (display, request.requestor, False, 0, reinterpret_cast<XEvent*> (&notify));
+            XFlush (display);
+        }
+
+        std::string content;
+        bool answers;
+        Display* display = nullptr;
+        Window window = 0;
+        Atom clipboard = 0, utf8 = 0;
+        std::atomic<bool> running { true };
+        std::thread server;
+    };
+
+    /** Reads the CLIPBOARD selection as UTF-8 text as another X client would; `pump`
+        runs between polls so that an owner in this process can answer (and send its
+        pending requests first). Empty when nobody answers with text. */
+    template <typename Pump>
+    std::string readClipboard (Pump pump)
+    {
+        auto* display = openDisplay();
+        if (display == nullptr)
+            return {};
+
+        const auto window = XCreateSimpleWindow (display, DefaultRootWindow (display), 0, 0, 1, 1, 0, 0, 0);
+        const auto clipboard = XInternAtom (display, "CLIPBOARD", False);
+        const auto utf8 = XInternAtom (display, "UTF8_STRING", False);
+        const auto property = XInternAtom (display, "VO_TEST_SEL", False);
+        std::string result;
+
+        for (int attempt = 0; attempt < 20 && result.empty(); ++attempt)
+        {
+            pump();
+            XConvertSelection (display, clipboard, utf8, property, window, CurrentTime);
+            XFlush (display);
+
+            for (int i = 0; i < 200; ++i)
+            {
+                XEvent event;
+                if (XCheckTypedWindowEvent (display, window, SelectionNotify, &event))
+                {
+                    if (event.xselection.property != None)
+                    {
+                        Atom type;
+                        int format;
+                        unsigned long count, after;
+                        unsigned char* data = nullptr;
+
+                        if (XGetWindowProperty (display, window, property, 0, 1 << 22, False, AnyPropertyType,
+                                                &type, &format, &count, &after, &data) == Success && data != nullptr)
+                        {
+                            result.assign (reinterpret_cast<const char*> (data), count);
+                            XFree (data);
+                        }
+                    }
+                    break;
+                }
+
+                pump();
+            }
+        }
+
+        XDestroyWindow (display, window);
+        XCloseDisplay (display);
+        return result;
+    }
+}
