@@ -1,8 +1,15 @@
 // Presets between the built modules: an archive written from one module's state loads in
-// the other with the same 52 values, and back.
+// the other with the same 52 values, and back; through the host's state, and through the
+// other module's own editor (its next-preset arrow clicked on the display).
 #include "ModuleStateSupport.h"
+#include "EditorSpots.h"
 #include "FileFailures.h"
 #include "gui/VoPresetArchive.h"
+
+// Xlib's macros must come after the framework's headers.
+#include "DisplayCheck.h"
+#include "XDesktop.h"
+#include "XClick.h"
 
 using namespace ModuleState;
 
@@ -35,6 +42,34 @@ namespace
         const auto hostState = hostStateFor (bankWithDocument (bankOf (own, format), *document), format);
         plugin.setStateInformation (hostState.getData(), (int) hostState.getSize());
         return true;
+    }
+
+    /** The settings file that a module reads when it starts, naming the preset folder. */
+    void usePresetFolder (const juce::File& folder)
+    {
+        const auto settings = juce::File::getSpecialLocation (juce::File::userHomeDirectory)
+                                  .getChildFile (".config/VO-Plugins/VO-Zuvad_ariv.ini");
+        juce::XmlElement stored ("PROPERTIES");
+        auto* entry = stored.createNewChildElement ("VALUE");
+        entry->setAttribute ("name", "presetLocation");
+        entry->setAttribute ("val", folder.getFullPathName());
+        settings.getParentDirectory().createDirectory();
+        ASSERT_TRUE (stored.writeTo (settings));
+    }
+
+    /** The module's current document, as it would save it for the host. */
+    std::unique_ptr<juce::XmlElement> currentDocument (juce::AudioPluginInstance& plugin, Format format)
+    {
+        juce::MemoryBlock state;
+        plugin.getStateInformation (state);
+        return documentIn (bankOf (state, format));
+    }
+
+    bool pumpUntil (const std::function<bool()>& condition)
+    {
+        for (int waited = 0; waited < 5000 && ! condition(); waited += 10)
+            VoPluginHost::pumpMessages (10);
+        return condition();
     }
 }
 
@@ -69,6 +104,69 @@ TEST (PresetModule, APresetSavedInTheVst3ModuleLoadsInTheVst2ModuleAndBack)
         EXPECT_TRUE (waitForValues (*plugin, expected));
 
         archive = saveAsPreset (*plugin, format, presets.folder);
+        unload (plugin);
+    }
+}
+
+TEST (PresetModule, APresetSavedFromEitherModuleLoadsThroughTheOthersEditor)
+{
+    VO_REQUIRE_DISPLAY();
+    FileFailures::ScopedFolder presets;
+    usePresetFolder (presets.folder);
+
+    std::vector<float> expected;
+    for (int i = 0; i < numParameters; ++i)
+        expected.push_back (editedValue (i));
+
+    for (const auto [from, to] : { std::pair (Format::vst3, Format::vst2), std::pair (Format::vst2, Format::vst3) })
+    {
+        SCOPED_TRACE (juce::String (nameOf (from)) + " preset in the " + nameOf (to) + " editor");
+        presets.folder.deleteRecursively();
+        presets.folder.createDirectory();
+
+        auto source = loadModule (from);
+        ASSERT_NE (source, nullptr);
+        for (int i = 0; i < numParameters; ++i)
+            source->getParameters()[i]->setValueNotifyingHost (expected[(size_t) i]);
+        processABlock (*source);
+        VoPluginHost::pumpMessages (100);
+        const auto saved = saveAsPreset (*source, from, presets.folder);
+        ASSERT_TRUE (saved.existsAsFile());
+        unload (source);
+
+        // The other module starts at its defaults, its current preset another archive that
+        // sorts after the saved one, so the next preset is the saved one.
+        auto plugin = loadModule (to);
+        ASSERT_NE (plugin, nullptr);
+        auto defaults = currentDocument (*plugin, to);
+        ASSERT_NE (defaults, nullptr);
+        const auto current = presets.folder.getChildFile ("Z Defaults.zip");
+        defaults->setAttribute ("lastPresetFolder", current.getFullPathName());
+        ASSERT_TRUE (VoPresetArchive::write (current, "Z Defaults.vopreset", *defaults).wasOk());
+        ASSERT_TRUE (loadPreset (*plugin, to, current));
+        ASSERT_TRUE (pumpUntil ([&] { auto d = currentDocument (*plugin, to);
+                                      return d != nullptr && d->getStringAttribute ("lastPresetFolder") == current.getFullPathName(); }));
+        ASSERT_NE (documentValues (*currentDocument (*plugin, to)), expected);
+
+        std::unique_ptr<juce::AudioProcessorEditor> window (plugin->createEditorIfNeeded());
+        ASSERT_NE (window, nullptr);
+        ASSERT_EQ (window->getWidth(), EditorSpots::defaultWidth);
+        ASSERT_EQ (window->getHeight(), EditorSpots::defaultHeight);
+        window->setTopLeftPosition (20, 20);
+        window->addToDesktop (juce::ComponentPeer::windowIsTemporary);
+        window->setVisible (true);
+        ASSERT_TRUE (pumpUntil ([&] { return window->isShowing(); }));
+        VoPluginHost::pumpMessages (200);
+
+        const auto spot = window->getScreenPosition() + juce::Point<int> (EditorSpots::nextPresetX, EditorSpots::nextPresetY);
+        ASSERT_TRUE (VoXClick::clickAt (spot.x, spot.y)) << "no XTEST on this display";
+
+        EXPECT_TRUE (pumpUntil ([&] { auto d = currentDocument (*plugin, to);
+                                      return d != nullptr && documentValues (*d) == expected; }));
+        EXPECT_EQ (currentDocument (*plugin, to)->getStringAttribute ("lastPresetFolder"), saved.getFullPathName());
+
+        window.reset();
+        VoPluginHost::pumpMessages (20);
         unload (plugin);
     }
 }
