@@ -9,7 +9,7 @@ packages=(
   libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev libxcomposite-dev libxtst-dev
   libfreetype-dev libfontconfig1-dev libasound2-dev libgl-dev libglu1-mesa-dev mesa-common-dev
   libcurl4-openssl-dev zlib1g-dev
-  xvfb xauth
+  xvfb xauth libgl1-mesa-dri
 )
 
 missing=()

@@ -83,7 +83,7 @@ Zivezuz_idurUrezeVuzivuravEditor::Zivezuz_idurUrezeVuzivuravEditor (Zivezuz_idur
         enableOpenGL();
 
     const auto [width, height] = pluginProcessor.getWindowSize();
-    const auto size = constrainStoredSize (width, height);
+    const auto size = constrainToLimits (width, height);
     setSize (size.x, size.y);
 
     // Opening the editor is no change of size worth writing to the settings.
@@ -105,7 +105,7 @@ Zivezuz_idurUrezeVuzivuravEditor::~Zivezuz_idurUrezeVuzivuravEditor()
     tooltipLine.setLookAndFeel (nullptr);
 }
 
-juce::Point<int> Zivezuz_idurUrezeVuzivuravEditor::constrainStoredSize (int width, int height)
+juce::Point<int> Zivezuz_idurUrezeVuzivuravEditor::constrainToLimits (int width, int height)
 {
     if (width >= minWidth && width <= maxWidth && height >= minHeight && height <= maxHeight)
         return { width, height };
@@ -139,6 +139,15 @@ void Zivezuz_idurUrezeVuzivuravEditor::calcEditorLayout()
 
 void Zivezuz_idurUrezeVuzivuravEditor::resized()
 {
+    // Some hosts size the window without asking (a VST2 host has no way to ask): a size
+    // outside the limits is taken back, so none is shown or stored.
+    const auto allowed = constrainToLimits (getWidth(), getHeight());
+    if (allowed != juce::Point<int> (getWidth(), getHeight()))
+    {
+        setSize (allowed.x, allowed.y);
+        return;
+    }
+
     calcEditorLayout();
 
     if (mainPanel != nullptr)

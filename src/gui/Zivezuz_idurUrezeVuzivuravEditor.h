@@ -57,8 +57,9 @@ public:
     /** The text of the About box. */
     static juce::String getAboutText();
 
-    /** A stored window size held within the size limits at the fixed aspect ratio. */
-    static juce::Point<int> constrainStoredSize (int width, int height);
+    /** A size outside the limits brought within them at the fixed aspect ratio; a size
+        within them is kept. */
+    static juce::Point<int> constrainToLimits (int width, int height);
 
     VoSkein_GuiMain* getMainPanel() const noexcept { return mainPanel.get(); }
     TooltipComponent& getTooltipLine() noexcept { return tooltipLine; }

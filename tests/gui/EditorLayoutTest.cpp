@@ -113,13 +113,23 @@ TEST_F (EditorTest, StoredSizesOutsideTheLimitsOpenAUsableWindow)
 
     for (const auto& s : cases)
     {
-        const auto size = Editor::constrainStoredSize (s.width, s.height);
+        const auto size = Editor::constrainToLimits (s.width, s.height);
         EXPECT_EQ (size, juce::Point<int> (s.expectedWidth, s.expectedHeight)) << s.width << " x " << s.height;
     }
 
     processor->windowWidth = 40;
     processor->windowHeight = 40000;
-    EXPECT_EQ (openEditor().getBounds(), R (0, 0, 479, 172));
+    auto& e = openEditor();
+    EXPECT_EQ (e.getBounds(), R (0, 0, 479, 172));
+
+    // A host that sets a size without asking gets the limits back, and only they are stored.
+    e.setSize (100, 100);
+    EXPECT_EQ (e.getBounds(), R (0, 0, 479, 172));
+    e.setSize (30000, 500);
+    EXPECT_EQ (e.getBounds(), R (0, 0, 9584, 3440));
+    EXPECT_EQ (e.getTooltipLine().getBottom(), (int) (3440 * 0.988f));
+    ASSERT_TRUE (MessageLoop::pumpUntil ([] { return settingsFile().exists(); }));
+    EXPECT_EQ (readSettings()["window_width"], "9584");
 }
 
 TEST_F (EditorTest, OpeningWritesNothingAndResizingWritesTheSettingsOnce)

@@ -57,18 +57,18 @@ TEST_P (EditorModule, HostOpensTheEditorAtTheDefaultSizeAndResizesWithinTheLimit
     // Opening wrote nothing.
     EXPECT_FALSE (settingsFile().exists());
 
-    if (GetParam() == Format::vst3)
-    {
-        // The host asks the view's constraint and ends at the smallest allowed size. The
-        // framework's wrapper rounds the width it derives from the height up (172 x the
-        // ratio is 479.2), so the host may end one pixel wider than the editor's minimum.
-        window->setSize (100, 100);
-        EXPECT_TRUE (pumpUntil ([&] { return window->getHeight() == 172 && window->getWidth() >= 479 && window->getWidth() <= 480; }))
-            << window->getWidth() << " x " << window->getHeight();
+    // A host resizing to 100 x 100 ends at the smallest size. The VST3 host asks the
+    // view's constraint first; the framework's wrapper rounds the width it derives from
+    // the height up (172 x the ratio is 479.2), so it may end one pixel wider. The VST2
+    // host cannot ask: the editor takes the size back and tells the host its own.
+    const auto widest = GetParam() == Format::vst3 ? 480 : 479;
+    window->setSize (100, 100);
+    EXPECT_TRUE (pumpUntil ([&] { return window->getHeight() == 172 && window->getWidth() >= 479 && window->getWidth() <= widest; }))
+        << window->getWidth() << " x " << window->getHeight();
 
-        // Half a second later the size is in the settings file.
-        EXPECT_TRUE (pumpUntil ([] { return settingsFile().loadFileAsString().contains ("\"172\""); }));
-    }
+    // Half a second later the size is in the settings file, and only a size within the limits.
+    EXPECT_TRUE (pumpUntil ([] { return settingsFile().loadFileAsString().contains ("\"172\""); }));
+    EXPECT_FALSE (settingsFile().loadFileAsString().contains ("\"100\""));
 
     // As a host closes it: the plug-in's view goes before the window that holds it.
     window.reset();
