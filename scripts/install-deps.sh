@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config
   juce-modules-source juce-tools fst-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev libxcomposite-dev
+  libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev libxcomposite-dev libxtst-dev
   libfreetype-dev libfontconfig1-dev libasound2-dev libgl-dev libglu1-mesa-dev mesa-common-dev
   libcurl4-openssl-dev zlib1g-dev
   xvfb xauth libgl1-mesa-dri

@@ -103,6 +103,28 @@ protected:
     /** The chooser that is open, kept alive until its callback has run. */
     std::unique_ptr<juce::FileChooser> presetChooser;
 
+    // The dialogs of the preset operations, asynchronous; tests replace them. Each calls
+    // back at most once, and never once menuOwner has gone.
+
+    /** Asks for the name to save a preset as; an empty File when cancelled. */
+    virtual void askPresetFileToSave (const juce::File& startFolder, std::function<void (const juce::File&)> onChosen);
+
+    /** Asks for the preset folder; an empty File when cancelled. */
+    virtual void askPresetFolder (const juce::File& startFolder, std::function<void (const juce::File&)> onChosen);
+
+    /** Asks whether the archive may be replaced; onConfirmed runs only on OK. */
+    virtual void askToOverwrite (const juce::File& archive, std::function<void()> onConfirmed);
+
+    /** Tells the user that a preset could not be saved, and why. */
+    virtual void showSaveFailure (const juce::String& message);
+
+    /** Runs replace at once when the archive does not exist, else after askToOverwrite. */
+    void confirmReplacing (const juce::File& archive, std::function<void()> replace);
+
+    /** Opens presetChooser; onChosen gets the result (empty when cancelled) while the owner exists. */
+    void launchPresetChooser (const juce::String& title, const juce::File& startFolder, const juce::String& pattern,
+                              int flags, std::function<void (const juce::File&)> onChosen);
+
 private:
     JUCE_DECLARE_NON_COPYABLE (VoMainMenuHandler)
 };

@@ -1,0 +1,172 @@
+// Presets between the built modules: an archive written from one module's state loads in
+// the other with the same 52 values, and back; through the host's state, and through the
+// other module's own editor (its next-preset arrow clicked on the display).
+#include "ModuleStateSupport.h"
+#include "EditorSpots.h"
+#include "FileFailures.h"
+#include "gui/VoPresetArchive.h"
+
+// Xlib's macros must come after the framework's headers.
+#include "DisplayCheck.h"
+#include "XDesktop.h"
+#include "XClick.h"
+
+using namespace ModuleState;
+
+namespace
+{
+    /** The module's document, saved as a preset archive named after the module. */
+    juce::File saveAsPreset (juce::AudioPluginInstance& plugin, Format format, const juce::File& folder)
+    {
+        juce::MemoryBlock state;
+        plugin.getStateInformation (state);
+        const auto document = documentIn (bankOf (state, format));
+        const auto archive = folder.getChildFile (juce::String ("From ") + nameOf (format) + ".zip");
+
+        if (document == nullptr || ! VoPresetArchive::write (archive, archive.getFileNameWithoutExtension() + ".vopreset", *document))
+            return {};
+
+        return archive;
+    }
+
+    /** Gives the module the archive's document, in the module's own bank layout. */
+    bool loadPreset (juce::AudioPluginInstance& plugin, Format format, const juce::File& archive)
+    {
+        const auto document = VoPresetArchive::read (archive);
+
+        if (document == nullptr)
+            return false;
+
+        juce::MemoryBlock own;
+        plugin.getStateInformation (own);
+        const auto hostState = hostStateFor (bankWithDocument (bankOf (own, format), *document), format);
+        plugin.setStateInformation (hostState.getData(), (int) hostState.getSize());
+        return true;
+    }
+
+    /** The settings file that a module reads when it starts, naming the preset folder. */
+    void usePresetFolder (const juce::File& folder)
+    {
+        const auto settings = juce::File::getSpecialLocation (juce::File::userHomeDirectory)
+                                  .getChildFile (".config/VO-Plugins/VO-Zuvad_ariv.ini");
+        juce::XmlElement stored ("PROPERTIES");
+        auto* entry = stored.createNewChildElement ("VALUE");
+        entry->setAttribute ("name", "presetLocation");
+        entry->setAttribute ("val", folder.getFullPathName());
+        settings.getParentDirectory().createDirectory();
+        ASSERT_TRUE (stored.writeTo (settings));
+    }
+
+    /** The module's current document, as it would save it for the host. */
+    std::unique_ptr<juce::XmlElement> currentDocument (juce::AudioPluginInstance& plugin, Format format)
+    {
+        juce::MemoryBlock state;
+        plugin.getStateInformation (state);
+        return documentIn (bankOf (state, format));
+    }
+
+    bool pumpUntil (const std::function<bool()>& condition)
+    {
+        for (int waited = 0; waited < 5000 && ! condition(); waited += 10)
+            VoPluginHost::pumpMessages (10);
+        return condition();
+    }
+}
+
+TEST (PresetModule, APresetSavedInTheVst3ModuleLoadsInTheVst2ModuleAndBack)
+{
+    FileFailures::ScopedFolder presets;
+    std::vector<float> expected;
+
+    for (int i = 0; i < numParameters; ++i)
+        expected.push_back (editedValue (i));
+
+    auto vst3 = loadModule (Format::vst3);
+    ASSERT_NE (vst3, nullptr);
+
+    for (int i = 0; i < numParameters; ++i)
+        vst3->getParameters()[i]->setValueNotifyingHost (expected[(size_t) i]);
+
+    processABlock (*vst3);
+    VoPluginHost::pumpMessages (100);
+    auto archive = saveAsPreset (*vst3, Format::vst3, presets.folder);
+    unload (vst3);
+
+    // Each module loads the other's preset and saves its own.
+    for (const auto format : { Format::vst2, Format::vst3 })
+    {
+        SCOPED_TRACE (juce::String ("loading ") + archive.getFileName() + " in " + nameOf (format));
+        ASSERT_TRUE (archive.existsAsFile());
+
+        auto plugin = loadModule (format);
+        ASSERT_NE (plugin, nullptr);
+        ASSERT_TRUE (loadPreset (*plugin, format, archive));
+        EXPECT_TRUE (waitForValues (*plugin, expected));
+
+        archive = saveAsPreset (*plugin, format, presets.folder);
+        unload (plugin);
+    }
+}
+
+TEST (PresetModule, APresetSavedFromEitherModuleLoadsThroughTheOthersEditor)
+{
+    VO_REQUIRE_DISPLAY();
+    FileFailures::ScopedFolder presets;
+    usePresetFolder (presets.folder);
+
+    std::vector<float> expected;
+    for (int i = 0; i < numParameters; ++i)
+        expected.push_back (editedValue (i));
+
+    for (const auto [from, to] : { std::pair (Format::vst3, Format::vst2), std::pair (Format::vst2, Format::vst3) })
+    {
+        SCOPED_TRACE (juce::String (nameOf (from)) + " preset in the " + nameOf (to) + " editor");
+        presets.folder.deleteRecursively();
+        presets.folder.createDirectory();
+
+        auto source = loadModule (from);
+        ASSERT_NE (source, nullptr);
+        for (int i = 0; i < numParameters; ++i)
+            source->getParameters()[i]->setValueNotifyingHost (expected[(size_t) i]);
+        processABlock (*source);
+        VoPluginHost::pumpMessages (100);
+        const auto saved = saveAsPreset (*source, from, presets.folder);
+        ASSERT_TRUE (saved.existsAsFile());
+        unload (source);
+
+        // The other module starts at its defaults, its current preset another archive that
+        // sorts after the saved one, so the next preset is the saved one.
+        auto plugin = loadModule (to);
+        ASSERT_NE (plugin, nullptr);
+        auto defaults = currentDocument (*plugin, to);
+        ASSERT_NE (defaults, nullptr);
+        const auto current = presets.folder.getChildFile ("Z Defaults.zip");
+        defaults->setAttribute ("lastPresetFolder", current.getFullPathName());
+        ASSERT_TRUE (VoPresetArchive::write (current, "Z Defaults.vopreset", *defaults).wasOk());
+        ASSERT_TRUE (loadPreset (*plugin, to, current));
+        ASSERT_TRUE (pumpUntil ([&] { auto d = currentDocument (*plugin, to);
+                                      return d != nullptr && d->getStringAttribute ("lastPresetFolder") == current.getFullPathName(); }));
+        ASSERT_NE (documentValues (*currentDocument (*plugin, to)), expected);
+
+        std::unique_ptr<juce::AudioProcessorEditor> window (plugin->createEditorIfNeeded());
+        ASSERT_NE (window, nullptr);
+        ASSERT_EQ (window->getWidth(), EditorSpots::defaultWidth);
+        ASSERT_EQ (window->getHeight(), EditorSpots::defaultHeight);
+        window->setTopLeftPosition (20, 20);
+        window->addToDesktop (juce::ComponentPeer::windowIsTemporary);
+        window->setVisible (true);
+        ASSERT_TRUE (pumpUntil ([&] { return window->isShowing(); }));
+        VoPluginHost::pumpMessages (200);
+
+        const auto spot = window->getScreenPosition() + juce::Point<int> (EditorSpots::nextPresetX, EditorSpots::nextPresetY);
+        ASSERT_TRUE (VoXClick::clickAt (spot.x, spot.y)) << "no XTEST on this display";
+
+        EXPECT_TRUE (pumpUntil ([&] { auto d = currentDocument (*plugin, to);
+                                      return d != nullptr && documentValues (*d) == expected; }));
+        EXPECT_EQ (currentDocument (*plugin, to)->getStringAttribute ("lastPresetFolder"), saved.getFullPathName());
+
+        window.reset();
+        VoPluginHost::pumpMessages (20);
+        unload (plugin);
+    }
+}

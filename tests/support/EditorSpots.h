@@ -1,0 +1,11 @@
+#pragma once
+
+// Where a click lands on the editor at its default size (838 x 301): a module test clicks
+// there through the display, an editor test checks what is there.
+namespace EditorSpots
+{
+    constexpr int defaultWidth = 838, defaultHeight = 301;
+
+    /** The middle of the next-preset arrow ("preset_right") on the menu bar. */
+    constexpr int nextPresetX = 476, nextPresetY = 13;
+}
