@@ -89,7 +89,9 @@ namespace FileFailures
             folder.deleteRecursively();
         }
 
-        const juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+        // Inside the test process's own home folder: test processes run side by side, and
+        // a name free in the shared temporary folder can be taken by another one meanwhile.
+        const juce::File folder = juce::File::getSpecialLocation (juce::File::userHomeDirectory)
                                       .getNonexistentChildFile ("vo-presets", "", false);
     };
 }
