@@ -67,6 +67,17 @@ TEST_P (EditorModule, HostOpensTheEditorAtTheDefaultSizeAndResizesWithinTheLimit
     // host cannot ask: the editor takes the size back and tells the host its own.
     const auto widest = GetParam() == Format::vst3 ? 480 : 479;
     window->setSize (100, 100);
+
+    // The framework's VST2 host forwards a resize only once its idle timer has found the
+    // plug-in's window; on a loaded machine the first one can go unforwarded, so the host
+    // sizes again, as a user's continued drag would. The plug-in's own answer is what counts.
+    if (GetParam() == Format::vst2
+        && ! pumpUntil ([&] { return VoXDesktop::firstChildSize (handle) != std::make_pair (838, 301); }))
+    {
+        window->setSize (101, 101);
+        window->setSize (100, 100);
+    }
+
     EXPECT_TRUE (pumpUntil ([&] { return window->getHeight() == 172 && window->getWidth() >= 479 && window->getWidth() <= widest
                                          && VoXDesktop::firstChildSize (handle).second == 172; }))
         << window->getWidth() << " x " << window->getHeight() << ", the plug-in's view "
