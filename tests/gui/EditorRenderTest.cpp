@@ -1,6 +1,9 @@
-// The editor drawn at its default and smallest sizes, written to PNG files to look at.
+// The editor drawn in both filter modes at its default, design and smallest sizes, written
+// to PNG files to look at.
 #include "EditorTestSupport.h"
 #include "../lookandfeel/LookTestSupport.h"
+#include "gui/VoSkein_FilterMode_Reso.h"
+#include "gui/VoSkein_FilterMode_SVF.h"
 
 using namespace VoEditorTest;
 
@@ -17,6 +20,17 @@ namespace
         ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
     }
 
+    template <typename T>
+    T* findFirst (juce::Component& root)
+    {
+        if (auto* t = dynamic_cast<T*> (&root))
+            return t;
+        for (auto* child : root.getChildren())
+            if (auto* found = findFirst<T> (*child))
+                return found;
+        return nullptr;
+    }
+
     const VoLookTest::TextRun* findRun (const VoLookTest::Render& r, const juce::String& text)
     {
         for (const auto& run : r.runs)
@@ -26,18 +40,27 @@ namespace
     }
 }
 
-TEST_F (EditorTest, RendersAtTheDefaultAndTheSmallestSize)
+TEST_F (EditorTest, RendersInBothModesAtTheDefaultDesignAndSmallestSize)
 {
     VO_REQUIRE_DISPLAY();
     auto& e = openEditor();
 
-    for (const auto& [w, h] : { std::pair (838, 301), std::pair (479, 172) })
+    for (const auto mode : { 0, 1 })
+    for (const auto& [w, h] : { std::pair (838, 301), std::pair (1198, 430), std::pair (479, 172) })
     {
+        processor->getParameterState().getParameter ("filt_mode")->setValueNotifyingHost ((float) mode);
+        ASSERT_TRUE (MessageLoop::pumpUntil ([&]
+        {
+            auto* shown = mode == 0 ? static_cast<juce::Component*> (findFirst<VoSkein_FilterMode_SVF> (e))
+                                    : static_cast<juce::Component*> (findFirst<VoSkein_FilterMode_Reso> (e));
+            return shown != nullptr && shown->isVisible();
+        }));
+
         e.setSize (w, h);
         const auto r = VoLookTest::renderComponent (e);
-        writePng (r.image, "editor-" + juce::String (w) + "x" + juce::String (h) + ".png");
+        writePng (r.image, "editor-" + juce::String (w) + "x" + juce::String (h) + (mode == 0 ? "-svf" : "-reso") + ".png");
 
-        // Title texts at the top of the title strip, the menu bar's texts, nothing else yet.
+        // Title texts at the top of the title strip and the menu bar's texts.
         const auto* title = findRun (r, "VO-SKEINfree");
         ASSERT_NE (title, nullptr) << r.text;
         EXPECT_NE (findRun (r, "VO-Plugins"), nullptr) << r.text;
