@@ -20,8 +20,6 @@ VoSkein_FilterModeEngine_SVF::~VoSkein_FilterModeEngine_SVF()
 
 void VoSkein_FilterModeEngine_SVF::initialise()
 {
-    createOversampling (2, (size_t) oversamplingOrder, false, 512);
-
     svfUnit = std::make_unique<VoSvfUnit>();
     svfUnit->setRateMultiplier ((float) oversamplingOrder);
 
@@ -39,7 +37,6 @@ void VoSkein_FilterModeEngine_SVF::prepare (const juce::dsp::ProcessSpec& newSpe
     lfo.prepare (spec);
 
     const auto maxBlock = (size_t) juce::jmax ((juce::uint32) 1, spec.maximumBlockSize);
-    createOversampling (spec.numChannels, (size_t) oversamplingOrder, false, maxBlock);
 
     lfoBlock = {};
     lfoMemory.free();
@@ -57,7 +54,7 @@ void VoSkein_FilterModeEngine_SVF::prepare (const juce::dsp::ProcessSpec& newSpe
 void VoSkein_FilterModeEngine_SVF::reset()
 {
     svfUnit->reset();
-    oversampling->reset();
+    halfBand.reset();
     lfo.reset();
 }
 
@@ -128,20 +125,11 @@ void VoSkein_FilterModeEngine_SVF::process (juce::dsp::ProcessContextReplacing<f
     if (n == 0 || numChannels == 0)
         return;
 
-    auto block = hostBlock.getSubsetChannelBlock (0, numChannels).getSubBlock (0, n);
-    block.multiplyBy (0.5f);
-
     computeModBuffers (modSources, (int) n);
-
-    auto upBlock = oversampling->processSamplesUp (block).getSubsetChannelBlock (0, numChannels);
-    juce::dsp::ProcessContextReplacing<float> upContext (upBlock);
 
     const auto d = drive.step (juce::jlimit (0.0f, 1.0f, drive.knob.load() + modAtRowStart (driveTarget)));
     const auto driveGain = 1.0f + 29.0f * d * d;
     const auto post = drivePost.load();
-
-    if (! post)
-        applyDrive (driveShaper, upContext, driveGain);
 
     const auto res = rampedUnit (resonance, resonanceTarget);
     const auto morph = rampedUnit (mode, modeTarget);
@@ -162,13 +150,66 @@ void VoSkein_FilterModeEngine_SVF::process (juce::dsp::ProcessContextReplacing<f
         if (const auto* row = getModRow (cutoffTarget))
             juce::FloatVectorOperations::add (lfoOut.getChannelPointer (0), row, (int) juce::jmin (n, (size_t) modRowLength));
 
-    svfUnit->process (upContext, lfoOut.getChannelPointer (0), res, morph, octaves, (int) upBlock.getNumSamples());
+    svfUnit->beginBlock (res, morph, octaves);
 
-    if (post)
-        applyDrive (driveShaper, upContext, driveGain);
+    auto* left = hostBlock.getChannelPointer (0);
+    auto* right = numChannels > 1 ? hostBlock.getChannelPointer (1) : nullptr;
+    const auto scale = VoDriveScale::forGain (driveGain);
 
-    oversampling->processSamplesDown (block);
-    block.multiplyBy (2.0f);
+    if (scalarLanes)
+        runLanes<VoLanes::Scalar> (left, right, (int) n, lfoOut.getChannelPointer (0), scale, post);
+    else
+        runLanes<VoLanes::Native> (left, right, (int) n, lfoOut.getChannelPointer (0), scale, post);
+
+    if (! svfUnit->endBlock())
+    {
+        halfBand.reset();
+        hostBlock.getSubsetChannelBlock (0, numChannels).getSubBlock (0, n).clear();
+    }
 
     lastControls = { driveGain, res, morph, octaves, lfoDepth };
+}
+
+template <typename V>
+void VoSkein_FilterModeEngine_SVF::runLanes (float* left, float* right, int n, const float* cutoffMod,
+                                             VoDriveScale driveScale, bool post) noexcept
+{
+    // The unit runs at twice the host rate: a chunk of its 32 samples is 16 host samples,
+    // and each modulation value (one per host sample) serves two of its samples.
+    constexpr int chunk = VoSvfUnit::updateInterval / 2;
+
+    VoHalfBandOversampler::Lanes<V> oversampler (halfBand);
+    VoSvfUnit::Lanes<V> filter (*svfUnit);
+
+    for (int start = 0; start < n; start += chunk)
+    {
+        const auto end = juce::jmin (start + chunk, n);
+        svfUnit->prepareChunk (cutoffMod, n, 2 * start, 2 * end);
+        filter.loadCoefficients (*svfUnit);
+
+        for (int i = start; i < end; ++i)
+        {
+            // Lanes: left even, left odd, right even, right odd.
+            auto up = oversampler.up (0.5f * left[i], right != nullptr ? 0.5f * right[i] : 0.0f);
+
+            if (! post)
+                up = driveScale.apply (up);
+
+            const auto even = filter.tick (VoLanes::shuffle<0, 2, 0, 2> (up));
+            const auto odd = filter.tick (VoLanes::shuffle<1, 3, 1, 3> (up));
+            auto filtered = VoLanes::interleaveLow (even, odd);
+
+            if (post)
+                filtered = driveScale.apply (filtered);
+
+            const auto out = oversampler.down (filtered);
+            left[i] = 2.0f * out.template get<0>();
+
+            if (right != nullptr)
+                right[i] = 2.0f * out.template get<2>();
+        }
+    }
+
+    oversampler.store (halfBand);
+    filter.store (*svfUnit);
 }

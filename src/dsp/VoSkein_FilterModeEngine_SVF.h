@@ -44,6 +44,10 @@ public:
 private:
     float rampedUnit (BlockRamp& ramp, int target) noexcept;
 
+    /** Up-sampling, drive, filter and down-sampling of both channels, sample by sample. */
+    template <typename V>
+    void runLanes (float* left, float* right, int n, const float* cutoffMod, VoDriveScale drive, bool post) noexcept;
+
     std::unique_ptr<VoSvfUnit> svfUnit;
     juce::dsp::WaveShaper<float> driveShaper { driveSine };
     std::atomic<bool> drivePost { false };

@@ -47,14 +47,20 @@ float driveSine (float x) noexcept
     return foldedFastSine (x);
 }
 
+VoDriveScale VoDriveScale::forGain (float gain, float (*shaper) (float)) noexcept
+{
+    const auto a = gain * piOverTen;
+    return { a, 1.0f / shaper (juce::jlimit (0.01f, halfPi, a)) };
+}
+
 void applyDrive (juce::dsp::WaveShaper<float>& shaper,
                  juce::dsp::ProcessContextReplacing<float>& context,
                  const float& gain)
 {
-    const auto a = gain * piOverTen;
-    const auto c = juce::jlimit (0.01f, halfPi, a);
     const auto function = shaper.functionToUse;
-    const auto normalise = 1.0f / function (c);
+    const auto scale = VoDriveScale::forGain (gain, function);
+    const auto a = scale.input;
+    const auto normalise = scale.normalise;
 
     auto& block = context.getOutputBlock();
     const auto n = block.getNumSamples();
@@ -93,7 +99,7 @@ void VoSkein_FilterMode_Base::createOversampling (size_t numChannels, size_t ord
 
 int VoSkein_FilterMode_Base::getOversamplerLatency() const noexcept
 {
-    return oversampling != nullptr ? (int) oversampling->getLatencyInSamples() : 0;
+    return (int) (oversampling != nullptr ? oversampling->getLatencyInSamples() : VoHalfBandOversampler::getLatencyInSamples());
 }
 
 //==============================================================================
