@@ -72,6 +72,13 @@ void VoBandPassUnit::beginBlock (float resonance) noexcept
 void VoBandPassUnit::prepareChunk (const float* cutoffMod, int modCount, int start, int end) noexcept
 {
     const auto knob = blockKnob;
+    const auto setCoefficients = [this] (float value) noexcept { updateCoefficients (value, blockResonanceCoefficient); };
+
+    if (end - start == updateInterval && cutoffMod != nullptr && ((end - 1) >> 1) < modCount)
+    {
+        smoother.runWholeChunk (cutoffMod + (start >> 1), knob, setCoefficients);
+        return;
+    }
 
     smoother.runChunk (start, end,
                        [=] (int i) noexcept
@@ -83,10 +90,7 @@ void VoBandPassUnit::prepareChunk (const float* cutoffMod, int modCount, int sta
 
                            return limitUnit (knob + (cutoffMod != nullptr ? cutoffMod[index] : 0.0f));
                        },
-                       [this] (float value) noexcept
-                       {
-                           updateCoefficients (value, blockResonanceCoefficient);
-                       });
+                       setCoefficients);
 }
 
 bool VoBandPassUnit::endBlock() noexcept

@@ -92,6 +92,7 @@ void VoSkein_FilterModeEngine_Reso::reset()
     lfo2.reset();
     envFollower.reset();
     halfBand.reset();
+    forgetClearedRows();
 
     controlBuffer.clear();
 

@@ -55,6 +55,7 @@ void VoSkein_FilterModeEngine_SVF::reset()
 {
     svfUnit->reset();
     halfBand.reset();
+    forgetClearedRows();
     lfo.reset();
 }
 

@@ -153,6 +153,7 @@ float VoSkein_FilterMode_Base::getModDepth (int target, int source) const noexce
 
 void VoSkein_FilterMode_Base::storeModRows (float* const* rows, int numSamples, int numRows) noexcept
 {
+    forgetClearedRows();
     modRows = rows;
     modRowCount = rows != nullptr ? juce::jmax (0, numRows) : 0;
     modRowStart = 0;
@@ -194,9 +195,14 @@ void VoSkein_FilterMode_Base::fillDepthRows (const juce::AudioBuffer<float>& mod
 
         if (! depths.active.load())
         {
-            juce::FloatVectorOperations::clear (row, modRowLength);
+            if (! rowCleared[(size_t) target])
+                juce::FloatVectorOperations::clear (row, modRowLength);
+
+            rowCleared[(size_t) target] = true;
             continue;
         }
+
+        rowCleared[(size_t) target] = false;
 
         // A missing source channel counts as silence.
         juce::FloatVectorOperations::clear (row, n);

@@ -134,6 +134,10 @@ protected:
     void fillModRouting (std::initializer_list<ModKey> depthDrivenTargets);
 
     void storeModRows (float* const* rows, int numSamples, int numRows) noexcept;
+
+    /** Forgets which rows this engine left zeroed (the rows are shared: another writer may have
+        used them since). Both modes call it from reset(), which precedes every mode switch. */
+    void forgetClearedRows() noexcept       { rowCleared.fill (false); }
     void clearModRows (int numSamples) noexcept;
 
     /** Each depth-driven row: source 0 x depth 1 + source 1 x depth 2, clipped to -1..+1,
@@ -176,6 +180,7 @@ private:
 
     std::array<ModDepth, maxModTargets> modDepths;
     std::array<int, maxModTargets> depthDrivenTargets {};
+    std::array<bool, maxModTargets> rowCleared {};   // zeroed over its whole length and untouched since
     int numDepthDrivenTargets = 0;
 
     JUCE_DECLARE_NON_COPYABLE (VoSkein_FilterMode_Base)

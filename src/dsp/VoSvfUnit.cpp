@@ -103,21 +103,25 @@ void VoSvfUnit::beginBlock (float resonance, float mode, float offset) noexcept
 void VoSvfUnit::prepareChunk (const float* cutoffMod, int modCount, int start, int end) noexcept
 {
     const auto knob = blockKnob;
+    const auto setCoefficients = [this] (float value) noexcept { computeCoefficients (value, blockResonanceCoefficient, blockShift); };
+
+    if (end - start == updateInterval && cutoffMod != nullptr && ((end - 1) >> 1) < modCount)
+    {
+        smoother.runWholeChunk (cutoffMod + (start >> 1), knob, setCoefficients);
+        return;
+    }
 
     smoother.runChunk (start, end,
                        [=] (int i) noexcept
                        {
-                           // Only the last sample of an odd-length block can point one past the values.
+                           // Only the last sample of an odd-length block can point one past the values: wrap it.
                            auto index = i >> 1;
                            if (index >= modCount)
                                index -= modCount;
 
                            return limitUnit (knob + (cutoffMod != nullptr ? cutoffMod[index] : 0.0f));
                        },
-                       [this] (float value) noexcept
-                       {
-                           computeCoefficients (value, blockResonanceCoefficient, blockShift);
-                       });
+                       setCoefficients);
 }
 
 bool VoSvfUnit::endBlock() noexcept
