@@ -30,6 +30,38 @@ public:
 
     static constexpr int upStages = 3, downStages = 2;
 
+    /** Up-samples n host samples of one or two channels (right may be nullptr), each times
+        gain, into n lane sets (left even, left odd, right even, right odd) of 4 floats, each
+        passed through shape (lanes) on the way. */
+    template <typename V, typename Shape>
+    void upToLanes (const float* left, const float* right, int n, float gain, float* lanes, Shape&& shape) noexcept
+    {
+        Lanes<V> filter (*this);
+
+        for (int i = 0; i < n; ++i)
+            shape (filter.up (gain * left[i], right != nullptr ? gain * right[i] : 0.0f)).store (lanes + 4 * i);
+
+        filter.store (*this);
+    }
+
+    /** Down-samples n lane sets into n host samples of one or two channels, each times gain. */
+    template <typename V>
+    void downFromLanes (const float* lanes, int n, float gain, float* left, float* right) noexcept
+    {
+        Lanes<V> filter (*this);
+
+        for (int i = 0; i < n; ++i)
+        {
+            const auto out = filter.down (V::load (lanes + 4 * i));
+            left[i] = gain * out.template get<0>();
+
+            if (right != nullptr)
+                right[i] = gain * out.template get<2>();
+        }
+
+        filter.store (*this);
+    }
+
     /** The state held in registers while a loop runs; store() puts it back. */
     template <typename V>
     struct Lanes

@@ -271,8 +271,11 @@ void VoSkein_FilterModeEngine_Reso::runLanes (float* left, float* right, int n, 
                                               bool withDrive, int routing) noexcept
 {
     // The units run at twice the host rate: a chunk of their 32 samples is 16 host samples,
-    // and each cutoff-row value (one per host sample) serves two of their samples.
+    // and each cutoff-row value (one per host sample) serves two of their samples. Each chunk
+    // goes through three short loops (few live registers each) over lane sets of
+    // (left even, left odd, right even, right odd).
     constexpr int chunk = VoBandPassUnit::updateInterval / 2;
+    alignas (16) float lanes[4 * chunk];
 
     alignas (16) float gains12[4], gains3[4];
     mixGains (routing, right != nullptr ? 2 : 1, gains12, gains3);
@@ -283,48 +286,41 @@ void VoSkein_FilterModeEngine_Reso::runLanes (float* left, float* right, int n, 
     auto& band2 = *bandUnits.getUnchecked (1);
     auto& band3 = *bandUnits.getUnchecked (2);
 
-    VoHalfBandOversampler::Lanes<V> oversampler (halfBand);
-    VoBandPassUnit::Lanes<V> bands12 (band1, band2), bands3 (band3, band3);
-
-    // Input in lanes (left, right, left, right); the mix of the three bands in lanes 0 and 1.
-    const auto filterAndMix = [&] (V x) noexcept
-    {
-        const auto firstTwo = mixFirstTwo * bands12.tick (x);
-        return (firstTwo + VoLanes::highHalf (firstTwo)) + mixThird * bands3.tick (x);
-    };
+    const auto shape = [&] (V x) noexcept { return withDrive ? drive.apply (x) : x; };
 
     for (int start = 0; start < n; start += chunk)
     {
-        const auto end = juce::jmin (start + chunk, n);
+        const auto length = juce::jmin (chunk, n - start);
+        auto* chunkRight = right != nullptr ? right + start : nullptr;
+
+        halfBand.upToLanes<V> (left + start, chunkRight, length, 1.0f, lanes, shape);
 
         for (int b = 0; b < numBands; ++b)
-            bandUnits.getUnchecked (b)->prepareChunk (cutoffRows[(size_t) b], n, 2 * start, 2 * end);
+            bandUnits.getUnchecked (b)->prepareChunk (cutoffRows[(size_t) b], n, 2 * start, 2 * (start + length));
 
+        VoBandPassUnit::Lanes<V> bands12 (band1, band2), bands3 (band3, band3);
         bands12.loadCoefficients (band1, band2);
         bands3.loadCoefficients (band3, band3);
 
-        for (int i = start; i < end; ++i)
+        // Input in lanes (left, right, left, right); the mix of the three bands in lanes 0 and 1.
+        const auto filterAndMix = [&] (V x) noexcept
         {
-            // Lanes: left even, left odd, right even, right odd.
-            auto up = oversampler.up (left[i], right != nullptr ? right[i] : 0.0f);
+            const auto firstTwo = mixFirstTwo * bands12.tick (x);
+            return (firstTwo + VoLanes::highHalf (firstTwo)) + mixThird * bands3.tick (x);
+        };
 
-            if (withDrive)
-                up = drive.apply (up);
-
+        for (int i = 0; i < length; ++i)
+        {
+            const auto up = V::load (lanes + 4 * i);
             const auto even = filterAndMix (VoLanes::shuffle<0, 2, 0, 2> (up));
             const auto odd = filterAndMix (VoLanes::shuffle<1, 3, 1, 3> (up));
-            const auto out = oversampler.down (VoLanes::interleaveLow (even, odd));
-
-            left[i] = outputScale * out.template get<0>();
-
-            if (right != nullptr)
-                right[i] = outputScale * out.template get<2>();
+            VoLanes::interleaveLow (even, odd).store (lanes + 4 * i);
         }
-    }
 
-    oversampler.store (halfBand);
-    bands12.store (band1, band2);
-    bands3.store (band3, band3);
+        bands12.store (band1, band2);
+        bands3.store (band3, band3);
+        halfBand.downFromLanes<V> (lanes, length, outputScale, left + start, chunkRight);
+    }
 }
 
 void VoSkein_FilterModeEngine_Reso::runModulators (juce::dsp::ProcessContextReplacing<float>& hostContext,

@@ -176,41 +176,35 @@ void VoSkein_FilterModeEngine_SVF::runLanes (float* left, float* right, int n, c
                                              VoDriveScale driveScale, bool post) noexcept
 {
     // The unit runs at twice the host rate: a chunk of its 32 samples is 16 host samples,
-    // and each modulation value (one per host sample) serves two of its samples.
+    // and each modulation value (one per host sample) serves two of its samples. Each chunk
+    // goes through three short loops (few live registers each) over lane sets of
+    // (left even, left odd, right even, right odd).
     constexpr int chunk = VoSvfUnit::updateInterval / 2;
+    alignas (16) float lanes[4 * chunk];
 
-    VoHalfBandOversampler::Lanes<V> oversampler (halfBand);
-    VoSvfUnit::Lanes<V> filter (*svfUnit);
+    const auto drivePre = [&] (V x) noexcept { return post ? x : driveScale.apply (x); };
 
     for (int start = 0; start < n; start += chunk)
     {
-        const auto end = juce::jmin (start + chunk, n);
-        svfUnit->prepareChunk (cutoffMod, n, 2 * start, 2 * end);
+        const auto length = juce::jmin (chunk, n - start);
+        auto* chunkRight = right != nullptr ? right + start : nullptr;
+
+        halfBand.upToLanes<V> (left + start, chunkRight, length, 0.5f, lanes, drivePre);
+
+        svfUnit->prepareChunk (cutoffMod, n, 2 * start, 2 * (start + length));
+        VoSvfUnit::Lanes<V> filter (*svfUnit);
         filter.loadCoefficients (*svfUnit);
 
-        for (int i = start; i < end; ++i)
+        for (int i = 0; i < length; ++i)
         {
-            // Lanes: left even, left odd, right even, right odd.
-            auto up = oversampler.up (0.5f * left[i], right != nullptr ? 0.5f * right[i] : 0.0f);
-
-            if (! post)
-                up = driveScale.apply (up);
-
+            const auto up = V::load (lanes + 4 * i);
             const auto even = filter.tick (VoLanes::shuffle<0, 2, 0, 2> (up));
             const auto odd = filter.tick (VoLanes::shuffle<1, 3, 1, 3> (up));
-            auto filtered = VoLanes::interleaveLow (even, odd);
-
-            if (post)
-                filtered = driveScale.apply (filtered);
-
-            const auto out = oversampler.down (filtered);
-            left[i] = 2.0f * out.template get<0>();
-
-            if (right != nullptr)
-                right[i] = 2.0f * out.template get<2>();
+            const auto filtered = VoLanes::interleaveLow (even, odd);
+            (post ? driveScale.apply (filtered) : filtered).store (lanes + 4 * i);
         }
-    }
 
-    oversampler.store (halfBand);
-    filter.store (*svfUnit);
+        filter.store (*svfUnit);
+        halfBand.downFromLanes<V> (lanes, length, 2.0f, left + start, chunkRight);
+    }
 }
