@@ -90,12 +90,7 @@ public:
         }
 
         /** Twice the band-pass output of each lane. */
-        V tick (V x) noexcept
-        {
-            V twiceBand, twiceLow;
-            core.tick (x, twiceBand, twiceLow);
-            return twiceBand;
-        }
+        V tick (V x) noexcept           { return core.tickTwiceBand (x); }
 
         void store (VoBandPassUnit& first, VoBandPassUnit& second) const noexcept
         {

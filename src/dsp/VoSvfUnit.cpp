@@ -68,12 +68,20 @@ void VoSvfUnit::computeCoefficients (float smoothedCutoffValue, float resonanceC
     coefficients[0] = Coefficients::make (g0, k);
     coefficients[1] = Coefficients::make (g1, k);
 
+    // band = a1 s1 - a2 s2 + a2 x, low = a2 s1 + (1 - a3) s2 + a3 x, high = x - k band - low.
+    const auto wh = modeWeights[2];
+    const auto lowPart = modeWeights[0] - wh;
+    const auto bandPart = modeWeights[1] - k * wh;
+
     for (int lane = 0; lane < 4; ++lane)
     {
         const auto& c = coefficients[(size_t) (lane & 1)];
         laneA1[lane] = c.a1;
         laneA2[lane] = c.a2;
         laneA3[lane] = c.a3;
+        laneOut1[lane] = lowPart * c.a2 + bandPart * c.a1;
+        laneOut2[lane] = lowPart * (1.0f - c.a3) - bandPart * c.a2;
+        laneOut3[lane] = (lowPart * c.a3 + bandPart * c.a2) + wh;
     }
 }
 
@@ -90,8 +98,19 @@ void VoSvfUnit::computeModeWeights (float mode) noexcept
 
 void VoSvfUnit::beginBlock (float resonance, float mode, float offset) noexcept
 {
-    blockResonanceCoefficient = 0.868f * std::pow (limitUnit (resonance), 0.21f) + 0.13f;
-    blockShift = octaveShift (offset);
+    // The powers only change with their inputs.
+    if (resonance != lastResonance)
+    {
+        lastResonance = resonance;
+        blockResonanceCoefficient = 0.868f * std::pow (limitUnit (resonance), 0.21f) + 0.13f;
+    }
+
+    if (offset != lastOffset)
+    {
+        lastOffset = offset;
+        blockShift = octaveShift (offset);
+    }
+
     blockKnob = cutoff.load();
     computeModeWeights (limitUnit (mode));
 

@@ -64,25 +64,22 @@ public:
         {
             core.s1 = V::load (unit.laneState1);
             core.s2 = V::load (unit.laneState2);
-
-            // low w_l + band w_b + (x - k band - low) w_h, with low and band as half sums.
-            const auto wh = unit.modeWeights[2];
-            lowWeight = V::broadcast (0.5f * (unit.modeWeights[0] - wh));
-            bandWeight = V::broadcast (0.5f * (unit.modeWeights[1] - unit.coefficients[1].k * wh));
-            inputWeight = V::broadcast (wh);
         }
 
         void loadCoefficients (const VoSvfUnit& unit) noexcept
         {
             core.setCoefficients (unit.laneA1, unit.laneA2, unit.laneA3);
+            out1 = V::load (unit.laneOut1);
+            out2 = V::load (unit.laneOut2);
+            out3 = V::load (unit.laneOut3);
         }
 
         /** x: left in lanes 0 and 2, right in 1 and 3. */
         V tick (V x) noexcept
         {
-            V s1Sum, s2Sum;
-            core.tick (x, s1Sum, s2Sum);
-            return (s2Sum * lowWeight + s1Sum * bandWeight) + x * inputWeight;
+            const auto y = (out1 * core.s1 + out2 * core.s2) + out3 * x;
+            core.advance (x);
+            return y;
         }
 
         void store (VoSvfUnit& unit) const noexcept
@@ -92,7 +89,7 @@ public:
         }
 
         VoTptCore::Lanes<V> core;
-        V lowWeight, bandWeight, inputWeight;
+        V out1, out2, out3;
     };
 
     using Coefficients = VoTptCore::Coefficients;
@@ -117,14 +114,18 @@ private:
 
     // Block constants.
     float blockResonanceCoefficient = 0.13f;
-    float blockShift = 1.0f;
+    float blockShift = 0.0f;    // 0: no offset
     float blockKnob = 1.0f;
+    float lastResonance = -1.0f, lastOffset = 0.0f;
 
     VoCutoffSmoother smoother;
     std::array<Coefficients, 2> coefficients;   // 0 left (offset), 1 right
     std::array<float, 3> modeWeights { 1.0f, 0.0f, 0.0f };
 
+    // Per lane: the core's coefficients, and the output low w_l + band w_b + high w_h
+    // written as out1 s1 + out2 s2 + out3 x over the state before the sample.
     alignas (16) float laneA1[4] {}, laneA2[4] {}, laneA3[4] {};
+    alignas (16) float laneOut1[4] {}, laneOut2[4] {}, laneOut3[4] {};
     alignas (16) float laneState1[4] {}, laneState2[4] {};
 
     const juce::dsp::LookupTableTransform<float>& sqrtTable;

@@ -40,33 +40,37 @@ namespace VoTptCore
 
     /** The core in lanes, one filter per lane, each with its own coefficients (k enters
         only the outputs). The recursion is the one above rearranged so that each new state
-        waits on one multiply and two adds:
-            s1' = (2 a1 s1 - s1) + (2 a2 x - 2 a2 s2),   s2' = (s2 + 2 a2 s1) + 2 a3 (x - s2),
-        and the outputs are the half sums band = (s1 + s1') / 2, low = (s2 + s2') / 2. */
+        waits on one multiply and two adds, with d = x - s2:
+            s1' = (2 a1 - 1) s1 + 2 a2 d,   s2' = (s2 + 2 a2 s1) + 2 a3 d
+        (2 a1 - 1 is exact in single precision for every a1 in 0.25..1). */
     template <typename V>
     struct Lanes
     {
-        V twoA1, twoA2, twoA3;
+        V decay1, twoA2, twoA3;
         V s1, s2;
 
         void setCoefficients (const float* a1Lanes, const float* a2Lanes, const float* a3Lanes) noexcept
         {
             const auto two = V::broadcast (2.0f);
-            twoA1 = two * V::load (a1Lanes);
+            decay1 = two * V::load (a1Lanes) - V::broadcast (1.0f);
             twoA2 = two * V::load (a2Lanes);
             twoA3 = two * V::load (a3Lanes);
         }
 
-        /** One sample in every lane; out come s1 + s1' (twice the band-pass output) and
-            s2 + s2' (twice the low-pass output). */
-        void tick (V x, V& twiceBand, V& twiceLow) noexcept
+        void advance (V x) noexcept
         {
-            const auto next1 = (twoA1 * s1 - s1) + (twoA2 * x - twoA2 * s2);
-            const auto next2 = (s2 + twoA2 * s1) + twoA3 * (x - s2);
-            twiceBand = s1 + next1;
-            twiceLow = s2 + next2;
+            const auto d = x - s2;
+            const auto next1 = decay1 * s1 + twoA2 * d;
+            s2 = (s2 + twoA2 * s1) + twoA3 * d;
             s1 = next1;
-            s2 = next2;
+        }
+
+        /** One sample in every lane; returns s1 + s1', twice the band-pass output. */
+        V tickTwiceBand (V x) noexcept
+        {
+            const auto before = s1;
+            advance (x);
+            return before + s1;
         }
     };
 
