@@ -115,12 +115,27 @@ void VoPhasor::generatePhase (juce::dsp::AudioBlock<float>& block, int n) noexce
 }
 
 //==============================================================================
+const VoLfo::WaveTables& VoLfo::sharedWaveTables()
+{
+    struct Built
+    {
+        Built()
+        {
+            for (size_t w = 0; w < tables.size(); ++w)
+                tables[w].initialise (makeLfoShape (shapeOfWave[w]), 0.0f, 1.0f, wavePoints);
+        }
+
+        WaveTables tables;
+    };
+
+    static const Built built;
+    return built.tables;
+}
+
 VoLfo::VoLfo()
+    : waveTables (sharedWaveTables())
 {
     random.setSeedRandomly();
-
-    for (size_t w = 0; w < waveTables.size(); ++w)
-        waveTables[w].initialise (makeLfoShape (shapeOfWave[w]), 0.0f, 1.0f, wavePoints);
 }
 
 void VoLfo::prepare (const juce::dsp::ProcessSpec& newSpec)

@@ -97,7 +97,12 @@ private:
     const float freeRate = 0.3f;
 
     VoPhasor phasor;
-    std::array<juce::dsp::LookupTableTransform<float>, numWaves - 1> waveTables;
+    using WaveTables = std::array<juce::dsp::LookupTableTransform<float>, numWaves - 1>;
+
+    /** The table waves, built once per process and shared by every LFO. */
+    static const WaveTables& sharedWaveTables();
+
+    const WaveTables& waveTables;
     float previousPhase = -1.0f;
     float heldValue = 0.0f;
     juce::Random random;

@@ -8,6 +8,7 @@ namespace
     constexpr double wetRampSeconds    = 0.0005;
     constexpr double fadeInSeconds     = (double) 0.003f;   // single precision: 48 kHz gives 144 steps, not 143
     constexpr double levelRampSeconds  = 0.1;
+    constexpr int dryRingSamples       = 256;   // far longer than any filter mode's latency
 
     float decibelsToGainOrSilence (float decibels) noexcept
     {
@@ -115,7 +116,7 @@ void VoSkein_MainEngine::prepare (const juce::dsp::ProcessSpec& hostSpec)
     const auto channels = (int) spec.numChannels;
     const auto maxBlock = (int) spec.maximumBlockSize;
 
-    dryDelay.setup ((int) (0.5 * rate), channels, 4);
+    dryDelay.setup (dryRingSamples, channels, 4);
     modSources.setSize (2, maxBlock);
 
     takeOverControlTargets();
