@@ -124,7 +124,7 @@ namespace
     };
 
     /** Both paths timed block by block in the same loop, so both see the same machine load.
-        "ratio" is RESO mode over baseline; it must not exceed 1. */
+        "ratio" is RESO mode over baseline (aim: at most 0.25). */
     void resoModeBesideStockBaseline (benchmark::State& state)
     {
         using Clock = std::chrono::steady_clock;
