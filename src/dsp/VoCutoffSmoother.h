@@ -39,10 +39,24 @@ struct VoCutoffSmoother
         }
 
         chunkDecay = decay;
+        weightSum = 0.0f;
+
+        for (auto w : pairWeights)
+            weightSum += w;
     }
 
     void step (float target) noexcept       { value += (target - value) * coefficient; }
     void stepPair (float target) noexcept   { value += (target - value) * pairCoefficient; }
+
+    /** A whole chunk of 2 x chunkPairs samples toward one target. */
+    template <typename OnFirst>
+    void runWholeChunk (float target, OnFirst&& onFirst) noexcept
+    {
+        step (target);
+        onFirst (value);
+        step (target);
+        value = value * chunkDecay + weightSum * target;
+    }
 
     /** A whole chunk of 2 x chunkPairs samples whose targets are min(max(knob + mod[j], 0), 1)
         for pairs j; onFirst (value) receives the value after the chunk's first sample. */
@@ -89,4 +103,5 @@ struct VoCutoffSmoother
 private:
     alignas (16) float pairWeights[chunkPairs] {};
     float chunkDecay = 1.0f;
+    float weightSum = 0.0f;
 };

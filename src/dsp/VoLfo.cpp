@@ -83,21 +83,35 @@ void VoPhasor::generatePhase (juce::dsp::AudioBlock<float>& block, int n) noexce
     if (n <= 0 || block.getNumChannels() == 0)
         return;
 
-    const auto offset = synced && phaseOffset > 0.0f ? phaseOffset : 0.0f;
     auto* out = block.getChannelPointer (0);
+    run (out, n);
+
+    for (size_t ch = 1; ch < block.getNumChannels(); ++ch)
+        juce::FloatVectorOperations::copy (block.getChannelPointer (ch), out, n);
+}
+
+void VoPhasor::run (float* out, int n) noexcept
+{
+    const auto offset = synced && phaseOffset > 0.0f ? phaseOffset : 0.0f;
 
     if (rate.isSmoothing())
     {
         // The 1 ms rate ramp runs per sample.
         for (int i = 0; i < n; ++i)
         {
-            out[i] = offset > 0.0f ? wrapPhase (phase + offset) : phase;
+            if (out != nullptr)
+                out[i] = offset > 0.0f ? wrapPhase (phase + offset) : phase;
+
             phase = wrapPhase (phase + rate.getNextValue() * inverseSampleRate);
         }
+
+        return;
     }
-    else
+
+    const auto r = rate.getTargetValue();
+
+    if (out != nullptr)
     {
-        const auto r = rate.getTargetValue();
         const auto increment = r * inverseSampleRate;
         auto p = phase;
 
@@ -106,12 +120,9 @@ void VoPhasor::generatePhase (juce::dsp::AudioBlock<float>& block, int n) noexce
             out[i] = offset > 0.0f ? wrapPhase (p + offset) : p;
             p = wrapPhase (p + increment);
         }
-
-        phase = std::fmod ((float) n * r * inverseSampleRate + phase, 1.0f);
     }
 
-    for (size_t ch = 1; ch < block.getNumChannels(); ++ch)
-        juce::FloatVectorOperations::copy (block.getChannelPointer (ch), out, n);
+    phase = std::fmod ((float) n * r * inverseSampleRate + phase, 1.0f);
 }
 
 //==============================================================================
@@ -221,6 +232,24 @@ void VoLfo::process (juce::dsp::AudioBlock<float>& block, int n) noexcept
         return;
     }
 
+    block.fill (holdRandomValue());
+}
+
+void VoLfo::advance (int n) noexcept
+{
+    takeOverSettings();
+
+    if (n <= 0)
+        return;
+
+    phasor.run (nullptr, n);
+
+    if (wave.load() == randomWave)
+        holdRandomValue();
+}
+
+float VoLfo::holdRandomValue() noexcept
+{
     // Sample-and-hold: a new value in the block in which the phase wrapped.
     const auto p = phasor.phase;
 
@@ -228,5 +257,5 @@ void VoLfo::process (juce::dsp::AudioBlock<float>& block, int n) noexcept
         heldValue = random.nextFloat();
 
     previousPhase = p;
-    block.fill (heldValue);
+    return heldValue;
 }

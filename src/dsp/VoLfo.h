@@ -19,6 +19,9 @@ struct VoPhasor
         While synced, a phase offset above 0 is added to the output (not to the kept phase). */
     void generatePhase (juce::dsp::AudioBlock<float>& block, int n) noexcept;
 
+    /** Advances the phase over n samples, writing each phase to out unless it is nullptr. */
+    void run (float* out, int n) noexcept;
+
     void setTempo (float bpm) noexcept;
     void resetRateRamp() noexcept   { rate.reset ((int) std::floor (0.001 * (double) sampleRate)); }
 
@@ -68,6 +71,10 @@ public:
     /** Writes n samples of the wave (0..1) into the block's first channel. */
     void process (juce::dsp::AudioBlock<float>& block, int n) noexcept;
 
+    /** Moves on by n samples exactly as process() would, without writing the wave (for a
+        block whose LFO output would be multiplied by 0). */
+    void advance (int n) noexcept;
+
     float getPhase() const noexcept         { return phasor.phase; }
     float getRateTarget() const noexcept    { return phasor.rate.getTargetValue(); }
     float getCurrentRate() const noexcept   { return phasor.rate.getCurrentValue(); }
@@ -82,6 +89,7 @@ public:
 
 private:
     void takeOverSettings() noexcept;
+    float holdRandomValue() noexcept;
 
     juce::dsp::ProcessSpec spec { 48000.0, 512, 1 };
 

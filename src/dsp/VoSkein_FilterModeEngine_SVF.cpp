@@ -142,14 +142,26 @@ void VoSkein_FilterModeEngine_SVF::process (juce::dsp::ProcessContextReplacing<f
     lfo.syncToHost (ppqPosition, isPlaying);
 
     const auto lfoDepth = juce::jlimit (-maxLfoDepth, maxLfoDepth, depth.step (depth.knob.load()));
+    const auto* cutoffRow = isModTargetActive (cutoffTarget) ? getModRow (cutoffTarget) : nullptr;
     auto lfoOut = lfoBlock.getSubBlock (0, n);
-    lfo.process (lfoOut, (int) n);
-    lfoOut.multiplyBy (lfoDepth);
+    const float* cutoffMod = nullptr;   // none: the cutoff follows its knob alone
 
-    // An active cutoff row adds to the LFO, one value per host sample like it.
-    if (isModTargetActive (cutoffTarget))
-        if (const auto* row = getModRow (cutoffTarget))
-            juce::FloatVectorOperations::add (lfoOut.getChannelPointer (0), row, (int) juce::jmin (n, (size_t) modRowLength));
+    if (lfoDepth != 0.0f || cutoffRow != nullptr)
+    {
+        lfo.process (lfoOut, (int) n);
+        lfoOut.multiplyBy (lfoDepth);
+
+        // An active cutoff row adds to the LFO, one value per host sample like it.
+        if (cutoffRow != nullptr)
+            juce::FloatVectorOperations::add (lfoOut.getChannelPointer (0), cutoffRow, (int) juce::jmin (n, (size_t) modRowLength));
+
+        cutoffMod = lfoOut.getChannelPointer (0);
+    }
+    else
+    {
+        // The wave times 0 is 0: only its phase moves on.
+        lfo.advance ((int) n);
+    }
 
     svfUnit->beginBlock (res, morph, octaves);
 
@@ -158,9 +170,9 @@ void VoSkein_FilterModeEngine_SVF::process (juce::dsp::ProcessContextReplacing<f
     const auto scale = VoDriveScale::forGain (driveGain);
 
     if (scalarLanes)
-        runLanes<VoLanes::Scalar> (left, right, (int) n, lfoOut.getChannelPointer (0), scale, post);
+        runLanes<VoLanes::Scalar> (left, right, (int) n, cutoffMod, scale, post);
     else
-        runLanes<VoLanes::Native> (left, right, (int) n, lfoOut.getChannelPointer (0), scale, post);
+        runLanes<VoLanes::Native> (left, right, (int) n, cutoffMod, scale, post);
 
     if (! svfUnit->endBlock())
     {

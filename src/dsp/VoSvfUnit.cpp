@@ -124,9 +124,13 @@ void VoSvfUnit::prepareChunk (const float* cutoffMod, int modCount, int start, i
     const auto knob = blockKnob;
     const auto setCoefficients = [this] (float value) noexcept { computeCoefficients (value, blockResonanceCoefficient, blockShift); };
 
-    if (end - start == updateInterval && cutoffMod != nullptr && ((end - 1) >> 1) < modCount)
+    if (end - start == updateInterval && ((end - 1) >> 1) < modCount)
     {
-        smoother.runWholeChunk (cutoffMod + (start >> 1), knob, setCoefficients);
+        if (cutoffMod != nullptr)
+            smoother.runWholeChunk (cutoffMod + (start >> 1), knob, setCoefficients);
+        else
+            smoother.runWholeChunk (limitUnit (knob), setCoefficients);
+
         return;
     }
 
