@@ -71,19 +71,6 @@ void VoBandPassUnit::beginBlock (float resonance) noexcept
 
 void VoBandPassUnit::prepareChunk (const float* cutoffMod, int modCount, int start, int end) noexcept
 {
-    const auto knob = blockKnob;
-    const auto setCoefficients = [this] (float value) noexcept { updateCoefficients (value, blockResonanceCoefficient); };
-
-    if (end - start == updateInterval && ((end - 1) >> 1) < modCount)
-    {
-        if (cutoffMod != nullptr)
-            smoother.runWholeChunk (cutoffMod + (start >> 1), knob, setCoefficients);
-        else
-            smoother.runWholeChunk (limitUnit (knob), setCoefficients);
-
-        return;
-    }
-
     smoother.runChunk (start, end,
                        [=] (int i) noexcept
                        {
@@ -92,9 +79,16 @@ void VoBandPassUnit::prepareChunk (const float* cutoffMod, int modCount, int sta
                            if (index >= modCount)
                                index -= modCount;
 
-                           return limitUnit (knob + (cutoffMod != nullptr ? cutoffMod[index] : 0.0f));
+                           return cutoffTarget (cutoffMod, index);
                        },
-                       setCoefficients);
+                       [this] (float value) noexcept { updateCoefficients (value, blockResonanceCoefficient); },
+                       smoothsInPairs);
+}
+
+void VoBandPassUnit::beginChunk (const float* cutoffMod, int index) noexcept
+{
+    smoother.runChunkStart (cutoffTarget (cutoffMod, index),
+                            [this] (float value) noexcept { updateCoefficients (value, blockResonanceCoefficient); });
 }
 
 bool VoBandPassUnit::endBlock() noexcept

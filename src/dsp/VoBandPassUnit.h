@@ -65,6 +65,21 @@ public:
         cutoffMod[i / 2] (modCount values) and sets the chunk's coefficients. */
     void prepareChunk (const float* cutoffMod, int modCount, int start, int end) noexcept;
 
+    /** For an engine's own loop: the first two samples of the chunk that starts at sample
+        2 x index, and the chunk's coefficients. The rest of the chunk is the engine's to
+        smooth: cutoffSmoother().stepTwo (cutoffTarget (cutoffMod, j), smoothsInPairs) for each
+        further modulation value j. */
+    void beginChunk (const float* cutoffMod, int index) noexcept;
+
+    /** The smoother's target for modulation value `index` (cutoffMod may be nullptr). */
+    float cutoffTarget (const float* cutoffMod, int index) const noexcept
+    {
+        return VoTptCore::limitUnit (blockKnob + (cutoffMod != nullptr ? cutoffMod[index] : 0.0f));
+    }
+
+    VoCutoffSmoother& cutoffSmoother() noexcept    { return smoother; }
+    static constexpr bool smoothsInPairs = true;
+
     /** Block end: a state spoiled by non-finite input is cleared (returns false: the caller
         silences the block); tiny states are flushed. */
     bool endBlock() noexcept;

@@ -32,14 +32,14 @@ public:
 
     /** Up-samples n host samples of one or two channels (right may be nullptr), each times
         gain, into n lane sets (left even, left odd, right even, right odd) of 4 floats, each
-        passed through shape (lanes) on the way. */
+        passed through shape (lanes, i) on the way. */
     template <typename V, typename Shape>
     void upToLanes (const float* left, const float* right, int n, float gain, float* lanes, Shape&& shape) noexcept
     {
         Lanes<V> filter (*this);
 
         for (int i = 0; i < n; ++i)
-            shape (filter.up (gain * left[i], right != nullptr ? gain * right[i] : 0.0f)).store (lanes + 4 * i);
+            shape (filter.up (gain * left[i], right != nullptr ? gain * right[i] : 0.0f), i).store (lanes + 4 * i);
 
         filter.store (*this);
     }

@@ -286,17 +286,38 @@ void VoSkein_FilterModeEngine_Reso::runLanes (float* left, float* right, int n, 
     auto& band2 = *bandUnits.getUnchecked (1);
     auto& band3 = *bandUnits.getUnchecked (2);
 
-    const auto shape = [&] (V x) noexcept { return withDrive ? drive.apply (x) : x; };
+    const auto* row1 = cutoffRows[0];
+    const auto* row2 = cutoffRows[1];
+    const auto* row3 = cutoffRows[2];
 
     for (int start = 0; start < n; start += chunk)
     {
         const auto length = juce::jmin (chunk, n - start);
         auto* chunkRight = right != nullptr ? right + start : nullptr;
 
-        halfBand.upToLanes<V> (left + start, chunkRight, length, 1.0f, lanes, shape);
+        // The cutoff smoothing of the chunk's later samples runs alongside the up-sampling.
+        band1.beginChunk (row1, start);
+        band2.beginChunk (row2, start);
+        band3.beginChunk (row3, start);
+        auto smoother1 = band1.cutoffSmoother(), smoother2 = band2.cutoffSmoother(), smoother3 = band3.cutoffSmoother();
+        constexpr auto inPairs = VoBandPassUnit::smoothsInPairs;
 
-        for (int b = 0; b < numBands; ++b)
-            bandUnits.getUnchecked (b)->prepareChunk (cutoffRows[(size_t) b], n, 2 * start, 2 * (start + length));
+        halfBand.upToLanes<V> (left + start, chunkRight, length, 1.0f, lanes,
+                               [&] (V x, int i) noexcept
+                               {
+                                   if (i > 0)
+                                   {
+                                       smoother1.stepTwo (band1.cutoffTarget (row1, start + i), inPairs);
+                                       smoother2.stepTwo (band2.cutoffTarget (row2, start + i), inPairs);
+                                       smoother3.stepTwo (band3.cutoffTarget (row3, start + i), inPairs);
+                                   }
+
+                                   return withDrive ? drive.apply (x) : x;
+                               });
+
+        band1.cutoffSmoother() = smoother1;
+        band2.cutoffSmoother() = smoother2;
+        band3.cutoffSmoother() = smoother3;
 
         VoBandPassUnit::Lanes<V> bands12 (band1, band2), bands3 (band3, band3);
         bands12.loadCoefficients (band1, band2);

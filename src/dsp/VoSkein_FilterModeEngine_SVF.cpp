@@ -194,18 +194,29 @@ void VoSkein_FilterModeEngine_SVF::runLanes (float* left, float* right, int n, c
     constexpr int chunk = VoSvfUnit::updateInterval / 2;
     alignas (16) float lanes[4 * chunk];
 
-    const auto drivePre = [&] (V x) noexcept { return post ? x : driveScale.apply (x); };
+    auto& unit = *svfUnit;
 
     for (int start = 0; start < n; start += chunk)
     {
         const auto length = juce::jmin (chunk, n - start);
         auto* chunkRight = right != nullptr ? right + start : nullptr;
 
-        halfBand.upToLanes<V> (left + start, chunkRight, length, 0.5f, lanes, drivePre);
+        // The cutoff smoothing of the chunk's later samples runs alongside the up-sampling.
+        unit.beginChunk (cutoffMod, start);
+        auto smoother = unit.cutoffSmoother();
 
-        svfUnit->prepareChunk (cutoffMod, n, 2 * start, 2 * (start + length));
-        VoSvfUnit::Lanes<V> filter (*svfUnit);
-        filter.loadCoefficients (*svfUnit);
+        halfBand.upToLanes<V> (left + start, chunkRight, length, 0.5f, lanes,
+                               [&] (V x, int i) noexcept
+                               {
+                                   if (i > 0)
+                                       smoother.stepTwo (unit.cutoffTarget (cutoffMod, start + i), VoSvfUnit::smoothsInPairs);
+
+                                   return post ? x : driveScale.apply (x);
+                               });
+
+        unit.cutoffSmoother() = smoother;
+        VoSvfUnit::Lanes<V> filter (unit);
+        filter.loadCoefficients (unit);
 
         for (int i = 0; i < length; ++i)
         {
@@ -216,7 +227,7 @@ void VoSkein_FilterModeEngine_SVF::runLanes (float* left, float* right, int n, c
             (post ? driveScale.apply (filtered) : filtered).store (lanes + 4 * i);
         }
 
-        filter.store (*svfUnit);
+        filter.store (unit);
         halfBand.downFromLanes<V> (lanes, length, 2.0f, left + start, chunkRight);
     }
 }

@@ -121,30 +121,24 @@ void VoSvfUnit::beginBlock (float resonance, float mode, float offset) noexcept
 
 void VoSvfUnit::prepareChunk (const float* cutoffMod, int modCount, int start, int end) noexcept
 {
-    const auto knob = blockKnob;
-    const auto setCoefficients = [this] (float value) noexcept { computeCoefficients (value, blockResonanceCoefficient, blockShift); };
-
-    if (end - start == updateInterval && ((end - 1) >> 1) < modCount)
-    {
-        if (cutoffMod != nullptr)
-            smoother.runWholeChunk (cutoffMod + (start >> 1), knob, setCoefficients);
-        else
-            smoother.runWholeChunk (limitUnit (knob), setCoefficients);
-
-        return;
-    }
-
     smoother.runChunk (start, end,
                        [=] (int i) noexcept
                        {
-                           // Only the last sample of an odd-length block can point one past the values: wrap it.
+                           // Only the last sample of an odd-length block can point one past the values.
                            auto index = i >> 1;
                            if (index >= modCount)
                                index -= modCount;
 
-                           return limitUnit (knob + (cutoffMod != nullptr ? cutoffMod[index] : 0.0f));
+                           return cutoffTarget (cutoffMod, index);
                        },
-                       setCoefficients);
+                       [this] (float value) noexcept { computeCoefficients (value, blockResonanceCoefficient, blockShift); },
+                       smoothsInPairs);
+}
+
+void VoSvfUnit::beginChunk (const float* cutoffMod, int index) noexcept
+{
+    smoother.runChunkStart (cutoffTarget (cutoffMod, index),
+                            [this] (float value) noexcept { computeCoefficients (value, blockResonanceCoefficient, blockShift); });
 }
 
 bool VoSvfUnit::endBlock() noexcept
