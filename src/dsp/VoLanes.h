@@ -94,6 +94,13 @@ namespace VoLanes
         return r;
     }
 
+    /** The whole parts toward zero, as ints; lanes must lie within the int range. */
+    inline void truncateToInts (Scalar a, int* out) noexcept
+    {
+        for (int i = 0; i < 4; ++i)
+            out[i] = (int) a.v[i];
+    }
+
     /** Lanes (i0, i1, i2, i3) of a. */
     template <int i0, int i1, int i2, int i3>
     inline Scalar shuffle (Scalar a) noexcept          { return { { a.v[i0], a.v[i1], a.v[i2], a.v[i3] } }; }
@@ -145,6 +152,11 @@ namespace VoLanes
     }
 
     inline Sse truncate (Sse a) noexcept         { return { _mm_cvtepi32_ps (_mm_cvttps_epi32 (a.r)) }; }
+
+    inline void truncateToInts (Sse a, int* out) noexcept
+    {
+        _mm_storeu_si128 (reinterpret_cast<__m128i*> (out), _mm_cvttps_epi32 (a.r));
+    }
 
     template <int i0, int i1, int i2, int i3>
     inline Sse shuffle (Sse a) noexcept          { return { _mm_shuffle_ps (a.r, a.r, _MM_SHUFFLE (i3, i2, i1, i0)) }; }

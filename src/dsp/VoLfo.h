@@ -87,6 +87,26 @@ public:
     static constexpr int numWaves = 8;
     static constexpr int randomWave = 7;
 
+    static constexpr int wavePoints = 64;
+
+    /** One table wave: its shape at wavePoints phases over 0..1, the last point once more. */
+    struct WaveTable
+    {
+        float points[wavePoints + 1];
+
+        /** The framework's table transform, operation for operation: the phase limited to
+            0..1, then linear interpolation between the two neighbouring points. */
+        float at (float phase) const noexcept;
+
+        /** at() over n values in place, four at a time. */
+        void lookUp (float* data, int n) const noexcept;
+    };
+
+    using WaveTables = std::array<WaveTable, numWaves - 1>;
+
+    /** The table waves, built once per process and shared by every LFO. */
+    static const WaveTables& sharedWaveTables();
+
 private:
     void takeOverSettings() noexcept;
     float holdRandomValue() noexcept;
@@ -105,11 +125,6 @@ private:
     const float freeRate = 0.3f;
 
     VoPhasor phasor;
-    using WaveTables = std::array<juce::dsp::LookupTableTransform<float>, numWaves - 1>;
-
-    /** The table waves, built once per process and shared by every LFO. */
-    static const WaveTables& sharedWaveTables();
-
     const WaveTables& waveTables;
     float previousPhase = -1.0f;
     float heldValue = 0.0f;
