@@ -22,6 +22,7 @@ VoBandPassUnit::VoBandPassUnit()
 void VoBandPassUnit::prepare (const juce::dsp::ProcessSpec& spec)
 {
     sampleRate = juce::jmax (1000.0f, (float) spec.sampleRate);
+    coefficientsDue = true;
     clearState();
 }
 
@@ -53,8 +54,20 @@ float VoBandPassUnit::resonanceCoefficientFor (float resonance) noexcept
     return 0.892f * std::sqrt (limitUnit (resonance)) + 0.1f;
 }
 
+void VoBandPassUnit::refreshCoefficients (float cutoffNorm) noexcept
+{
+    // A settled cutoff keeps its coefficients while the resonance stays.
+    if (coefficientsDue || cutoffNorm != coefficientsCutoff)
+    {
+        updateCoefficients (cutoffNorm, blockResonanceCoefficient);
+        coefficientsCutoff = cutoffNorm;
+        coefficientsDue = false;
+    }
+}
+
 void VoBandPassUnit::updateCoefficients (float cutoffNorm, float resonanceCoefficient) noexcept
 {
+    coefficientsDue = true;
     const auto fc = std::exp (logCutoffSpan * limitUnit (cutoffNorm) + logMinCutoff);
     const auto w = juce::jlimit (0.0f, 1.0f, fc * juce::MathConstants<float>::pi / sampleRate);
     const auto g = tanTable.processSampleUnchecked (w);
@@ -64,7 +77,9 @@ void VoBandPassUnit::updateCoefficients (float cutoffNorm, float resonanceCoeffi
 
 void VoBandPassUnit::beginBlock (float resonance) noexcept
 {
-    blockResonanceCoefficient = resonanceCoefficientFor (resonance);
+    const auto rc = resonanceCoefficientFor (resonance);
+    coefficientsDue = coefficientsDue || rc != blockResonanceCoefficient;
+    blockResonanceCoefficient = rc;
     blockKnob = cutoff.load();
     smoother.setCoefficient (0.693147f / juce::jmax (1.0f, rateMultiplier * sampleRate * smoothingTime.load()));
 }
@@ -81,14 +96,14 @@ void VoBandPassUnit::prepareChunk (const float* cutoffMod, int modCount, int sta
 
                            return cutoffTarget (cutoffMod, index);
                        },
-                       [this] (float value) noexcept { updateCoefficients (value, blockResonanceCoefficient); },
+                       [this] (float value) noexcept { refreshCoefficients (value); },
                        smoothsInPairs);
 }
 
 void VoBandPassUnit::beginChunk (const float* cutoffMod, int index) noexcept
 {
     smoother.runChunkStart (cutoffTarget (cutoffMod, index),
-                            [this] (float value) noexcept { updateCoefficients (value, blockResonanceCoefficient); });
+                            [this] (float value) noexcept { refreshCoefficients (value); });
 }
 
 bool VoBandPassUnit::endBlock() noexcept

@@ -133,6 +133,7 @@ public:
 
 private:
     void clearState() noexcept;
+    void refreshCoefficients (float cutoffNorm) noexcept;
 
     float sampleRate = 44100.0f;
     float rateMultiplier = 1.0f;
@@ -144,6 +145,8 @@ private:
     // Block constants.
     float blockResonanceCoefficient = 0.1f;
     float blockKnob = 0.5f;
+    float coefficientsCutoff = -1.0f;    // the smoothed cutoff the coefficients hold
+    bool coefficientsDue = true;
 
     VoCutoffSmoother smoother;
     std::array<float, 2> ic1eq {}, ic2eq {};

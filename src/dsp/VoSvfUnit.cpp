@@ -19,6 +19,7 @@ VoSvfUnit::VoSvfUnit()
 void VoSvfUnit::prepare (const juce::dsp::ProcessSpec& spec)
 {
     sampleRate = juce::jmax (1000.0f, (float) spec.sampleRate);
+    coefficientsDue = true;
     reset();
 }
 
@@ -52,6 +53,7 @@ float VoSvfUnit::octaveShift (float offset) noexcept
 
 void VoSvfUnit::updateCoefficients (float smoothedCutoffValue, float resonanceCoefficient, float offset) noexcept
 {
+    coefficientsDue = true;
     computeCoefficients (smoothedCutoffValue, resonanceCoefficient, octaveShift (offset));
 }
 
@@ -73,15 +75,26 @@ void VoSvfUnit::computeCoefficients (float smoothedCutoffValue, float resonanceC
     const auto lowPart = modeWeights[0] - wh;
     const auto bandPart = modeWeights[1] - k * wh;
 
-    for (int lane = 0; lane < 4; ++lane)
+    for (int lane = 0; lane < 2; ++lane)
     {
-        const auto& c = coefficients[(size_t) (lane & 1)];
-        laneA1[lane] = c.a1;
-        laneA2[lane] = c.a2;
-        laneA3[lane] = c.a3;
-        laneOut1[lane] = lowPart * c.a2 + bandPart * c.a1;
-        laneOut2[lane] = lowPart * (1.0f - c.a3) - bandPart * c.a2;
-        laneOut3[lane] = (lowPart * c.a3 + bandPart * c.a2) + wh;
+        const auto& c = coefficients[(size_t) lane];
+        laneA1[lane] = laneA1[lane + 2] = c.a1;
+        laneA2[lane] = laneA2[lane + 2] = c.a2;
+        laneA3[lane] = laneA3[lane + 2] = c.a3;
+        laneOut1[lane] = laneOut1[lane + 2] = lowPart * c.a2 + bandPart * c.a1;
+        laneOut2[lane] = laneOut2[lane + 2] = lowPart * (1.0f - c.a3) - bandPart * c.a2;
+        laneOut3[lane] = laneOut3[lane + 2] = (lowPart * c.a3 + bandPart * c.a2) + wh;
+    }
+}
+
+void VoSvfUnit::refreshCoefficients (float smoothedCutoffValue) noexcept
+{
+    // A settled cutoff keeps its coefficients while the block's settings stay.
+    if (coefficientsDue || smoothedCutoffValue != coefficientsCutoff)
+    {
+        computeCoefficients (smoothedCutoffValue, blockResonanceCoefficient, blockShift);
+        coefficientsCutoff = smoothedCutoffValue;
+        coefficientsDue = false;
     }
 }
 
@@ -103,16 +116,21 @@ void VoSvfUnit::beginBlock (float resonance, float mode, float offset) noexcept
     {
         lastResonance = resonance;
         blockResonanceCoefficient = 0.868f * std::pow (limitUnit (resonance), 0.21f) + 0.13f;
+        coefficientsDue = true;
     }
 
     if (offset != lastOffset)
     {
         lastOffset = offset;
         blockShift = octaveShift (offset);
+        coefficientsDue = true;
     }
 
     blockKnob = cutoff.load();
+
+    const auto weights = modeWeights;
     computeModeWeights (limitUnit (mode));
+    coefficientsDue = coefficientsDue || weights != modeWeights;
 
     // k is the same for both sets and every chunk of the block.
     coefficients[0].k = coefficients[1].k = juce::jmax (0.001f, 2.0f - 2.0f * blockResonanceCoefficient);
@@ -131,14 +149,14 @@ void VoSvfUnit::prepareChunk (const float* cutoffMod, int modCount, int start, i
 
                            return cutoffTarget (cutoffMod, index);
                        },
-                       [this] (float value) noexcept { computeCoefficients (value, blockResonanceCoefficient, blockShift); },
+                       [this] (float value) noexcept { refreshCoefficients (value); },
                        smoothsInPairs);
 }
 
 void VoSvfUnit::beginChunk (const float* cutoffMod, int index) noexcept
 {
     smoother.runChunkStart (cutoffTarget (cutoffMod, index),
-                            [this] (float value) noexcept { computeCoefficients (value, blockResonanceCoefficient, blockShift); });
+                            [this] (float value) noexcept { refreshCoefficients (value); });
 }
 
 bool VoSvfUnit::endBlock() noexcept

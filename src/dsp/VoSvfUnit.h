@@ -120,6 +120,7 @@ public:
 
 private:
     void computeCoefficients (float smoothedCutoffValue, float resonanceCoefficient, float shift) noexcept;
+    void refreshCoefficients (float smoothedCutoffValue) noexcept;
     static float octaveShift (float offset) noexcept;
 
     float sampleRate = 44100.0f;
@@ -132,6 +133,8 @@ private:
     float blockShift = 0.0f;    // 0: no offset
     float blockKnob = 1.0f;
     float lastResonance = -1.0f, lastOffset = 0.0f;
+    float coefficientsCutoff = -1.0f;    // the smoothed cutoff the lane coefficients hold
+    bool coefficientsDue = true;
 
     VoCutoffSmoother smoother;
     std::array<Coefficients, 2> coefficients;   // 0 left (offset), 1 right
