@@ -5,8 +5,7 @@
 // "ratio" is SVF mode over baseline (aim: at most 0.30); "defaults_ratio" is the whole engine
 // with its default settings and the equaliser on (SVF mode, limiter on) over the same
 // baseline (aim: at most 0.45).
-#include <chrono>
-#include <benchmark/benchmark.h>
+#include "BenchTiming.h"
 #include "dsp/VoSkein_MainEngine.h"
 #include "processor/VoSkein_ParamTable.h"
 
@@ -100,17 +99,6 @@ namespace
         float driveGain = 1.2f;
     };
 
-    template <typename Work>
-    double timeBlock (juce::AudioBuffer<float>& audio, const juce::AudioBuffer<float>& input, Work&& work)
-    {
-        audio.makeCopyOf (input, true);
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        const auto end = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize (audio.getReadPointer (0));
-        return std::chrono::duration<double, std::nano> (end - start).count();
-    }
-
     void svfModeBesideStockBaseline (benchmark::State& state)
     {
         juce::ScopedNoDenormals noDenormals;
@@ -139,12 +127,12 @@ namespace
 
         for (auto _ : state)
         {
-            svfNs += timeBlock (audio, input, [&] { engine->process (context); });
-            baselineNs += timeBlock (audio, input, [&] { baseline.process (block); });
-            defaultsNs += timeBlock (audio, input, [&] { defaults->process (context); });
+            svfNs += timeBatch (audio, input, [&] { engine->process (context); });
+            baselineNs += timeBatch (audio, input, [&] { baseline.process (block); });
+            defaultsNs += timeBatch (audio, input, [&] { defaults->process (context); });
         }
 
-        const auto frames = (double) blockSize * (double) state.iterations();
+        const auto frames = (double) blockSize * blocksPerBatch (blockSize) * (double) state.iterations();
         state.counters["svf_ns_per_frame"] = svfNs / frames;
         state.counters["defaults_ns_per_frame"] = defaultsNs / frames;
         state.counters["baseline_ns_per_frame"] = baselineNs / frames;
