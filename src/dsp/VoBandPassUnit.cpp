@@ -86,24 +86,13 @@ void VoBandPassUnit::beginBlock (float resonance) noexcept
 
 void VoBandPassUnit::prepareChunk (const float* cutoffMod, int modCount, int start, int end) noexcept
 {
-    smoother.runChunk (start, end,
-                       [=] (int i) noexcept
-                       {
-                           // Only the last sample of an odd-length block can point one past the values: wrap it.
-                           auto index = i >> 1;
-                           if (index >= modCount)
-                               index -= modCount;
-
-                           return cutoffTarget (cutoffMod, index);
-                       },
-                       [this] (float value) noexcept { refreshCoefficients (value); },
-                       smoothsInPairs);
+    smoother.runModulatedChunk (cutoffMod, modCount, blockKnob, start, end,
+                                [this] (float value) noexcept { refreshCoefficients (value); }, smoothsInPairs);
 }
 
 void VoBandPassUnit::beginChunk (const float* cutoffMod, int index) noexcept
 {
-    smoother.runChunkStart (cutoffTarget (cutoffMod, index),
-                            [this] (float value) noexcept { refreshCoefficients (value); });
+    smoother.runChunkStart (cutoffTarget (cutoffMod, index), [this] (float value) noexcept { refreshCoefficients (value); });
 }
 
 bool VoBandPassUnit::endBlock() noexcept

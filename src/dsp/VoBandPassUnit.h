@@ -65,16 +65,13 @@ public:
         cutoffMod[i / 2] (modCount values) and sets the chunk's coefficients. */
     void prepareChunk (const float* cutoffMod, int modCount, int start, int end) noexcept;
 
-    /** For an engine's own loop: the first two samples of the chunk that starts at sample
-        2 x index, and the chunk's coefficients. The rest of the chunk is the engine's to
-        smooth: cutoffSmoother().stepTwo (cutoffTarget (cutoffMod, j), smoothsInPairs) for each
-        further modulation value j. */
+    /** For an engine's own loop: the chunk from sample 2 x index begins (two samples smoothed,
+        coefficients set); the engine smooths the rest through cutoffSmoother(). */
     void beginChunk (const float* cutoffMod, int index) noexcept;
 
-    /** The smoother's target for modulation value `index` (cutoffMod may be nullptr). */
     float cutoffTarget (const float* cutoffMod, int index) const noexcept
     {
-        return VoTptCore::limitUnit (blockKnob + (cutoffMod != nullptr ? cutoffMod[index] : 0.0f));
+        return VoCutoffSmoother::targetFor (blockKnob, cutoffMod, index);
     }
 
     VoCutoffSmoother& cutoffSmoother() noexcept    { return smoother; }

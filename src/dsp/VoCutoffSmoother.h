@@ -1,5 +1,7 @@
 #pragma once
 
+#include "VoTptCore.h"
+
 /** One-pole smoother of a filter unit's normalised cutoff, run per sample toward targets that
     change every second sample (one modulation value serves two samples).
 
@@ -17,6 +19,13 @@ struct VoCutoffSmoother
     {
         coefficient = c;
         pairCoefficient = c * (2.0f - c);
+    }
+
+    /** A unit's target for modulation value `index`: knob + mod[index] limited to 0..1 (no
+        modulation when mod is nullptr). */
+    static float targetFor (float knob, const float* mod, int index) noexcept
+    {
+        return VoTptCore::limitUnit (knob + (mod != nullptr ? mod[index] : 0.0f));
     }
 
     void step (float target) noexcept       { value += (target - value) * coefficient; }
@@ -46,6 +55,24 @@ struct VoCutoffSmoother
         step (target);
         onFirst (value);
         step (target);
+    }
+
+    /** Samples [start, end) of a chunk toward targetFor (knob, mod, i / 2), with modCount
+        modulation values (the last sample of an odd-length block wraps to the first). */
+    template <typename OnFirst>
+    void runModulatedChunk (const float* mod, int modCount, float knob, int start, int end,
+                            OnFirst&& onFirst, bool inPairs) noexcept
+    {
+        runChunk (start, end,
+                  [=] (int i) noexcept
+                  {
+                      auto index = i >> 1;
+                      if (index >= modCount)
+                          index -= modCount;
+
+                      return targetFor (knob, mod, index);
+                  },
+                  onFirst, inPairs);
     }
 
     /** Samples [start, end) of a chunk, start even; targetAt (i) is the target of sample i

@@ -139,24 +139,13 @@ void VoSvfUnit::beginBlock (float resonance, float mode, float offset) noexcept
 
 void VoSvfUnit::prepareChunk (const float* cutoffMod, int modCount, int start, int end) noexcept
 {
-    smoother.runChunk (start, end,
-                       [=] (int i) noexcept
-                       {
-                           // Only the last sample of an odd-length block can point one past the values.
-                           auto index = i >> 1;
-                           if (index >= modCount)
-                               index -= modCount;
-
-                           return cutoffTarget (cutoffMod, index);
-                       },
-                       [this] (float value) noexcept { refreshCoefficients (value); },
-                       smoothsInPairs);
+    smoother.runModulatedChunk (cutoffMod, modCount, blockKnob, start, end,
+                                [this] (float value) noexcept { refreshCoefficients (value); }, smoothsInPairs);
 }
 
 void VoSvfUnit::beginChunk (const float* cutoffMod, int index) noexcept
 {
-    smoother.runChunkStart (cutoffTarget (cutoffMod, index),
-                            [this] (float value) noexcept { refreshCoefficients (value); });
+    smoother.runChunkStart (cutoffTarget (cutoffMod, index), [this] (float value) noexcept { refreshCoefficients (value); });
 }
 
 bool VoSvfUnit::endBlock() noexcept
