@@ -272,8 +272,18 @@ void VoSkein_MainEngine::updateTransport (int numSamples, float& ppq, bool& isPl
 void VoSkein_MainEngine::applyLevel (juce::dsp::Gain<float>& gain, float decibels,
                                      juce::dsp::ProcessContextReplacing<float>& context)
 {
-    gain.setGainLinear (decibelsToGainOrSilence (decibels));
-    gain.process (context);
+    // The power only changes with the level. A settled gain is one multiply (none at exactly
+    // 1); the framework's process would build a per-sample gain array first.
+    auto& cache = &gain == &inputLevelGain ? inputLevelCache : outputLevelCache;
+    if (! (decibels == cache.decibels))
+        cache = { decibels, decibelsToGainOrSilence (decibels) };
+
+    gain.setGainLinear (cache.gain);
+
+    if (gain.isSmoothing())
+        gain.process (context);
+    else if (cache.gain != 1.0f)
+        context.getOutputBlock().multiplyBy (cache.gain);
 }
 
 void VoSkein_MainEngine::measureLevels (const juce::dsp::AudioBlock<float>& block, int firstSlot, float offset) noexcept
