@@ -225,7 +225,7 @@ void VoSkein_FilterModeEngine_Reso::process (juce::dsp::ProcessContextReplacing<
 
     auto* left = block.getChannelPointer (0);
     auto* right = numChannels > 1 ? block.getChannelPointer (1) : nullptr;
-    const auto drive = VoDriveScale::forGain (lastControls.driveGain);
+    const auto drive = driveScale.forGain (lastControls.driveGain);
     const auto withDrive = driveOn.load();
 
     if (scalarLanes)

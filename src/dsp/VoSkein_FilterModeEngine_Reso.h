@@ -81,6 +81,7 @@ private:
     std::atomic<int> mode { 0 };
 
     juce::dsp::WaveShaper<float> driveShaper { driveSine };
+    VoDriveScaleCache driveScale;
     std::atomic<bool> driveOn { false };
 
     BlockRamp driveAmount { 0.0f, 0.0004 };

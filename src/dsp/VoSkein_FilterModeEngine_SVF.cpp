@@ -167,7 +167,7 @@ void VoSkein_FilterModeEngine_SVF::process (juce::dsp::ProcessContextReplacing<f
 
     auto* left = hostBlock.getChannelPointer (0);
     auto* right = numChannels > 1 ? hostBlock.getChannelPointer (1) : nullptr;
-    const auto scale = VoDriveScale::forGain (driveGain);
+    const auto scale = driveScale.forGain (driveGain);
 
     if (scalarLanes)
         runLanes<VoLanes::Scalar> (left, right, (int) n, cutoffMod, scale, post);
@@ -185,7 +185,7 @@ void VoSkein_FilterModeEngine_SVF::process (juce::dsp::ProcessContextReplacing<f
 
 template <typename V>
 void VoSkein_FilterModeEngine_SVF::runLanes (float* left, float* right, int n, const float* cutoffMod,
-                                             VoDriveScale driveScale, bool post) noexcept
+                                             VoDriveScale shaping, bool post) noexcept
 {
     // The unit runs at twice the host rate: a chunk of its 32 samples is 16 host samples,
     // and each modulation value (one per host sample) serves two of its samples. Each chunk
@@ -211,7 +211,7 @@ void VoSkein_FilterModeEngine_SVF::runLanes (float* left, float* right, int n, c
                                    if (i > 0)
                                        smoother.stepTwo (unit.cutoffTarget (cutoffMod, start + i), VoSvfUnit::smoothsInPairs);
 
-                                   return post ? x : driveScale.apply (x);
+                                   return post ? x : shaping.apply (x);
                                });
 
         unit.cutoffSmoother() = smoother;
@@ -224,7 +224,7 @@ void VoSkein_FilterModeEngine_SVF::runLanes (float* left, float* right, int n, c
             const auto even = filter.tick (VoLanes::shuffle<0, 2, 0, 2> (up));
             const auto odd = filter.tick (VoLanes::shuffle<1, 3, 1, 3> (up));
             const auto filtered = VoLanes::interleaveLow (even, odd);
-            (post ? driveScale.apply (filtered) : filtered).store (lanes + 4 * i);
+            (post ? shaping.apply (filtered) : filtered).store (lanes + 4 * i);
         }
 
         filter.store (unit);

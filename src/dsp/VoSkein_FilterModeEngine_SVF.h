@@ -46,10 +46,11 @@ private:
 
     /** Up-sampling, drive, filter and down-sampling of both channels, sample by sample. */
     template <typename V>
-    void runLanes (float* left, float* right, int n, const float* cutoffMod, VoDriveScale drive, bool post) noexcept;
+    void runLanes (float* left, float* right, int n, const float* cutoffMod, VoDriveScale shaping, bool post) noexcept;
 
     std::unique_ptr<VoSvfUnit> svfUnit;
     juce::dsp::WaveShaper<float> driveShaper { driveSine };
+    VoDriveScaleCache driveScale;
     std::atomic<bool> drivePost { false };
 
     BlockRamp drive { 0.0f, 0.0004 };

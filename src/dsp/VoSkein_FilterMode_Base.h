@@ -48,6 +48,24 @@ struct VoDriveScale
     V apply (V x) const noexcept    { return driveSineLanes (x * V::broadcast (input)) * V::broadcast (normalise); }
 };
 
+/** VoDriveScale::forGain with the fast sine, recomputed only when the gain changes. */
+struct VoDriveScaleCache
+{
+    const VoDriveScale& forGain (float gain) noexcept
+    {
+        if (! (gain == lastGain))
+        {
+            lastGain = gain;
+            scale = VoDriveScale::forGain (gain);
+        }
+
+        return scale;
+    }
+
+    float lastGain = std::numeric_limits<float>::quiet_NaN();
+    VoDriveScale scale { 0.0f, 0.0f };
+};
+
 /** Sine drive shared by both filter modes: a = gain x pi/10, every sample x becomes
     shaper(a x) / shaper(min(max(a, 0.01), pi/2)). With gain 1 an input of 1 stays at 1.
     Runs in place on the context's block. */

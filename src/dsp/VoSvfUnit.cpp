@@ -100,6 +100,9 @@ void VoSvfUnit::refreshCoefficients (float smoothedCutoffValue) noexcept
 
 void VoSvfUnit::computeModeWeights (float mode) noexcept
 {
+    lastMode = std::numeric_limits<float>::quiet_NaN();   // weights set from outside a block
+    coefficientsDue = true;
+
     const auto s = [this] (float x) { return juce::jlimit (0.0f, 1.0f, sqrtTable (x)); };
 
     if (mode <= 0.0f)       modeWeights = { 1.0f, 0.0f, 0.0f };
@@ -128,9 +131,12 @@ void VoSvfUnit::beginBlock (float resonance, float mode, float offset) noexcept
 
     blockKnob = cutoff.load();
 
-    const auto weights = modeWeights;
-    computeModeWeights (limitUnit (mode));
-    coefficientsDue = coefficientsDue || weights != modeWeights;
+    if (mode != lastMode)
+    {
+        computeModeWeights (limitUnit (mode));
+        lastMode = mode;
+        coefficientsDue = true;
+    }
 
     // k is the same for both sets and every chunk of the block.
     coefficients[0].k = coefficients[1].k = juce::jmax (0.001f, 2.0f - 2.0f * blockResonanceCoefficient);

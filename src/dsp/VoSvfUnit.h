@@ -129,7 +129,7 @@ private:
     float blockResonanceCoefficient = 0.13f;
     float blockShift = 0.0f;    // 0: no offset
     float blockKnob = 1.0f;
-    float lastResonance = -1.0f, lastOffset = 0.0f;
+    float lastResonance = -1.0f, lastOffset = 0.0f, lastMode = 0.0f;
     float coefficientsCutoff = -1.0f;    // the smoothed cutoff the lane coefficients hold
     bool coefficientsDue = true;
 
