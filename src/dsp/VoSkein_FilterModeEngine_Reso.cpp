@@ -385,9 +385,10 @@ void VoSkein_FilterModeEngine_Reso::runModulators (juce::dsp::ProcessContextRepl
 
 void VoSkein_FilterModeEngine_Reso::fillCutoffRows (int routing, int numSamples) noexcept
 {
-    using FVO = juce::FloatVectorOperations;
+    using V = VoLanes::Native;
     const auto withLfo = lastControls.lfoDepth > 0.0f;
     const auto withEnvelope = lastControls.envDepth != 0.0f;
+    const auto* envelope = controlBuffer.getReadPointer (2);
 
     for (int b = 0; b < numBands; ++b)
     {
@@ -397,20 +398,44 @@ void VoSkein_FilterModeEngine_Reso::fillCutoffRows (int routing, int numSamples)
         if (row == nullptr)
             continue;
 
-        FVO::clear (row, numSamples);
-
         if (! (withLfo || withEnvelope))
-            continue;
-
-        if (withLfo)
         {
-            const auto term = lfoTerms[routing][b];
-            FVO::addWithMultiply (row, controlBuffer.getReadPointer (term.channel), term.sign, numSamples);
+            juce::FloatVectorOperations::clear (row, numSamples);
+            continue;
         }
 
-        if (withEnvelope)
-            FVO::add (row, controlBuffer.getReadPointer (2), numSamples);
+        // One pass of what clearing, adding the signed LFO and the envelope, and clipping
+        // to -1..1 would give, operation for operation.
+        const auto term = lfoTerms[routing][b];
+        const auto* lfo = controlBuffer.getReadPointer (term.channel);
+        const auto sign = term.sign;
+        int i = 0;
 
-        FVO::clip (row, row, -1.0f, 1.0f, numSamples);
+        for (; i + 4 <= numSamples; i += 4)
+        {
+            auto x = V::broadcast (0.0f);
+
+            if (withLfo)
+                x = x + V::load (lfo + i) * V::broadcast (sign);
+
+            if (withEnvelope)
+                x = x + V::load (envelope + i);
+
+            VoLanes::max (VoLanes::min (x, V::broadcast (1.0f)), V::broadcast (-1.0f)).store (row + i);
+        }
+
+        for (; i < numSamples; ++i)
+        {
+            auto x = 0.0f;
+
+            if (withLfo)
+                x = x + lfo[i] * sign;
+
+            if (withEnvelope)
+                x = x + envelope[i];
+
+            x = x < 1.0f ? x : 1.0f;
+            row[i] = x > -1.0f ? x : -1.0f;
+        }
     }
 }
