@@ -35,15 +35,29 @@ namespace
                                                              benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     }
 
+    /** Heap in use, counting blocks the allocator maps on their own (large buffers) too. */
+    double heapInUse()
+    {
+        const auto info = mallinfo2();
+        return (double) (info.uordblks + info.hblkhd);
+    }
+
+    /** What one more instance costs once prepared: the first instance has already built
+        what all instances share. */
     void memoryPerInstance (benchmark::State& state)
     {
         for (auto _ : state)
         {
-            const auto before = mallinfo2().uordblks;
-            auto processor = std::make_unique<Zivezuz_idurUrezeVuzivurav>();
-            processor->prepareToPlay (48000.0, 2048);
-            const auto after = mallinfo2().uordblks;
-            state.counters["bytes_per_instance"] = (double) (after - before);
+            auto first = std::make_unique<Zivezuz_idurUrezeVuzivurav>();
+            first->prepareToPlay (48000.0, 512);
+
+            const auto before = heapInUse();
+            auto second = std::make_unique<Zivezuz_idurUrezeVuzivurav>();
+            second->prepareToPlay (48000.0, 512);
+            const auto after = heapInUse();
+
+            state.counters["KiB_per_instance"] = (after - before) / 1024.0;
+            state.counters["KiB_limit"] = 200.0;
         }
     }
 }

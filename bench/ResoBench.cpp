@@ -3,8 +3,7 @@
 // framework's stock processors doing comparable work: 2x oversampling with the same filter
 // type, three state-variable band-passes on copies of the oversampled block mixed back
 // together, and a ballistics envelope follower at the host rate.
-#include <chrono>
-#include <benchmark/benchmark.h>
+#include "BenchTiming.h"
 #include "dsp/VoSkein_MainEngine.h"
 #include "processor/VoSkein_ParamTable.h"
 
@@ -123,11 +122,10 @@ namespace
         juce::AudioBuffer<float> envelope;
     };
 
-    /** Both paths timed block by block in the same loop, so both see the same machine load.
-        "ratio" is RESO mode over baseline; it must not exceed 1. */
+    /** Both paths timed batch by batch in the same loop, so both see the same machine load.
+        "ratio" is RESO mode over baseline (aim: at most 0.25). */
     void resoModeBesideStockBaseline (benchmark::State& state)
     {
-        using Clock = std::chrono::steady_clock;
         juce::ScopedNoDenormals noDenormals;
         const auto blockSize = (int) state.range (0);
         ResoEngine reso (blockSize);
@@ -136,29 +134,17 @@ namespace
         fillNoise (input);
         reso.warmUp (input);
 
-        double resoSeconds = 0.0, baselineSeconds = 0.0;
+        double resoNs = 0.0, baselineNs = 0.0;
         for (auto _ : state)
         {
-            audio.makeCopyOf (input, true);
-            const auto t0 = Clock::now();
-            reso.process (audio);
-            const auto t1 = Clock::now();
-            benchmark::DoNotOptimize (audio.getReadPointer (0));
-
-            audio.makeCopyOf (input, true);
-            const auto t2 = Clock::now();
-            baseline.process (audio);
-            const auto t3 = Clock::now();
-            benchmark::DoNotOptimize (audio.getReadPointer (0));
-
-            resoSeconds += std::chrono::duration<double> (t1 - t0).count();
-            baselineSeconds += std::chrono::duration<double> (t3 - t2).count();
+            resoNs += timeBatch (audio, input, [&] { reso.process (audio); });
+            baselineNs += timeBatch (audio, input, [&] { baseline.process (audio); });
         }
 
-        const auto frames = (double) blockSize * (double) state.iterations();
-        state.counters["reso_ns_per_frame"] = 1.0e9 * resoSeconds / frames;
-        state.counters["baseline_ns_per_frame"] = 1.0e9 * baselineSeconds / frames;
-        state.counters["ratio"] = resoSeconds / baselineSeconds;
+        const auto frames = (double) blockSize * blocksPerBatch (blockSize) * (double) state.iterations();
+        state.counters["reso_ns_per_frame"] = resoNs / frames;
+        state.counters["baseline_ns_per_frame"] = baselineNs / frames;
+        state.counters["ratio"] = resoNs / baselineNs;
     }
 }
 

@@ -2,10 +2,12 @@
 // 48 kHz, timed in the same run beside a baseline built from the framework's stock processors
 // doing comparable work: 2x half-band polyphase IIR oversampling, a sine drive, the
 // framework's TPT state-variable filter and a sine LFO that moves its cutoff every sample.
-// "ratio" is SVF mode over baseline; it must not exceed 1.
-#include <chrono>
-#include <benchmark/benchmark.h>
+// "ratio" is SVF mode over baseline (aim: at most 0.30); "defaults_ratio" is the whole engine
+// with its default settings and the equaliser on (SVF mode, limiter on) over the same
+// baseline (aim: at most 0.45).
+#include "BenchTiming.h"
 #include "dsp/VoSkein_MainEngine.h"
+#include "processor/VoSkein_ParamTable.h"
 
 namespace
 {
@@ -35,6 +37,19 @@ namespace
         for (const auto& [id, value] : settings)
             engine->routeParameter (id, value);
 
+        return engine;
+    }
+
+    std::unique_ptr<VoSkein_MainEngine> makeDefaultsEngine (int blockSize)
+    {
+        auto engine = std::make_unique<VoSkein_MainEngine>();
+        const VoSkein_ParamTable table;
+
+        for (int i = 0; i < VoSkein_ParamTable::numParameters; ++i)
+            engine->routeParameter (table.ids[i], table.getDefaultValue (i));
+
+        engine->routeParameter ("eq_on", 1.0f);
+        engine->prepare ({ sampleRate, (juce::uint32) blockSize, 2 });
         return engine;
     }
 
@@ -84,23 +99,13 @@ namespace
         float driveGain = 1.2f;
     };
 
-    template <typename Work>
-    double timeBlock (juce::AudioBuffer<float>& audio, const juce::AudioBuffer<float>& input, Work&& work)
-    {
-        audio.makeCopyOf (input, true);
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        const auto end = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize (audio.getReadPointer (0));
-        return std::chrono::duration<double, std::nano> (end - start).count();
-    }
-
     void svfModeBesideStockBaseline (benchmark::State& state)
     {
         juce::ScopedNoDenormals noDenormals;
         const auto blockSize = (int) state.range (0);
 
         auto engine = makeSvfEngine (blockSize);
+        auto defaults = makeDefaultsEngine (blockSize);
         StockBaseline baseline (blockSize);
 
         juce::AudioBuffer<float> input (2, blockSize), audio (2, blockSize);
@@ -109,25 +114,30 @@ namespace
         juce::dsp::AudioBlock<float> block (audio);
         juce::dsp::ProcessContextReplacing<float> context (block);
 
-        // Past the start-up fade-in, so that the engine runs as it does in use.
+        // Past the start-up fade-in, so that the engines run as they do in use.
         for (int i = 0; i < 2000; ++i)
         {
             audio.makeCopyOf (input, true);
             engine->process (context);
+            audio.makeCopyOf (input, true);
+            defaults->process (context);
         }
 
-        double svfNs = 0.0, baselineNs = 0.0;
+        double svfNs = 0.0, defaultsNs = 0.0, baselineNs = 0.0;
 
         for (auto _ : state)
         {
-            svfNs += timeBlock (audio, input, [&] { engine->process (context); });
-            baselineNs += timeBlock (audio, input, [&] { baseline.process (block); });
+            svfNs += timeBatch (audio, input, [&] { engine->process (context); });
+            baselineNs += timeBatch (audio, input, [&] { baseline.process (block); });
+            defaultsNs += timeBatch (audio, input, [&] { defaults->process (context); });
         }
 
-        const auto frames = (double) blockSize * (double) state.iterations();
+        const auto frames = (double) blockSize * blocksPerBatch (blockSize) * (double) state.iterations();
         state.counters["svf_ns_per_frame"] = svfNs / frames;
+        state.counters["defaults_ns_per_frame"] = defaultsNs / frames;
         state.counters["baseline_ns_per_frame"] = baselineNs / frames;
         state.counters["ratio"] = svfNs / baselineNs;
+        state.counters["defaults_ratio"] = defaultsNs / baselineNs;
     }
 }
 

@@ -4,14 +4,17 @@
 
 namespace
 {
-    constexpr int tablePoints = 128;
     using VoTptCore::limitUnit;
     using VoTptCore::flushTiny;
+
+    // The exponential cutoff map's logarithms, taken once.
+    const float logMinCutoff = std::log (VoBandPassUnit::minCutoffHz);
+    const float logCutoffSpan = std::log (VoBandPassUnit::maxCutoffHz) - logMinCutoff;
 }
 
 VoBandPassUnit::VoBandPassUnit()
+    : tanTable (VoSharedTables::tan128())
 {
-    tanTable.initialise ([] (float x) { return std::tan (x); }, 0.0f, 1.0f, tablePoints);
     updateCoefficients (0.5f, 0.1f);
     clearState();
 }
@@ -19,6 +22,7 @@ VoBandPassUnit::VoBandPassUnit()
 void VoBandPassUnit::prepare (const juce::dsp::ProcessSpec& spec)
 {
     sampleRate = juce::jmax (1000.0f, (float) spec.sampleRate);
+    coefficientsDue = true;
     clearState();
 }
 
@@ -29,7 +33,7 @@ void VoBandPassUnit::reset() noexcept
 
 void VoBandPassUnit::clearState() noexcept
 {
-    smoothedCutoff = 0.0f;
+    smoother.value = 0.0f;
     ic1eq.fill (0.0f);
     ic2eq.fill (0.0f);
 }
@@ -50,81 +54,57 @@ float VoBandPassUnit::resonanceCoefficientFor (float resonance) noexcept
     return 0.892f * std::sqrt (limitUnit (resonance)) + 0.1f;
 }
 
+void VoBandPassUnit::refreshCoefficients (float cutoffNorm) noexcept
+{
+    // A settled cutoff keeps its coefficients while the resonance stays.
+    if (coefficientsDue || cutoffNorm != coefficientsCutoff)
+    {
+        updateCoefficients (cutoffNorm, blockResonanceCoefficient);
+        coefficientsCutoff = cutoffNorm;
+        coefficientsDue = false;
+    }
+}
+
 void VoBandPassUnit::updateCoefficients (float cutoffNorm, float resonanceCoefficient) noexcept
 {
-    const auto fc = VoCurves::logRangeCurve (limitUnit (cutoffNorm), minCutoffHz, maxCutoffHz);
+    coefficientsDue = true;
+    const auto fc = std::exp (logCutoffSpan * limitUnit (cutoffNorm) + logMinCutoff);
     const auto w = juce::jlimit (0.0f, 1.0f, fc * juce::MathConstants<float>::pi / sampleRate);
     const auto g = tanTable.processSampleUnchecked (w);
 
     coefficients = VoTptCore::Coefficients::make (g, 2.0f - 2.0f * resonanceCoefficient);
 }
 
-void VoBandPassUnit::process (juce::dsp::ProcessContextReplacing<float>& context, const float* cutoffMod,
-                              float resonance, int numSamples) noexcept
+void VoBandPassUnit::beginBlock (float resonance) noexcept
 {
-    auto& block = context.getOutputBlock();
-    const auto numChannels = juce::jmin (2, (int) block.getNumChannels());
-    const auto n = juce::jmin (numSamples, (int) block.getNumSamples());
+    const auto rc = resonanceCoefficientFor (resonance);
+    coefficientsDue = coefficientsDue || rc != blockResonanceCoefficient;
+    blockResonanceCoefficient = rc;
+    blockKnob = cutoff.load();
+    smoother.setCoefficient (0.693147f / juce::jmax (1.0f, rateMultiplier * sampleRate * smoothingTime.load()));
+}
 
-    if (n <= 0 || numChannels <= 0)
-        return;
+void VoBandPassUnit::prepareChunk (const float* cutoffMod, int modCount, int start, int end) noexcept
+{
+    smoother.runModulatedChunk (cutoffMod, modCount, blockKnob, start, end,
+                                [this] (float value) noexcept { refreshCoefficients (value); }, smoothsInPairs);
+}
 
-    const auto resonanceCoefficient = resonanceCoefficientFor (resonance);
-    smoothingCoefficient = 0.693147f / juce::jmax (1.0f, rateMultiplier * sampleRate * smoothingTime.load());
+void VoBandPassUnit::beginChunk (const float* cutoffMod, int index) noexcept
+{
+    smoother.runChunkStart (cutoffTarget (cutoffMod, index), [this] (float value) noexcept { refreshCoefficients (value); });
+}
 
-    const auto knob = cutoff.load();
-    const auto c = smoothingCoefficient;
-    const auto pairCoefficient = c * (2.0f - c);   // two steps towards the same target in one
-    // One modulation value serves two samples; a one-sample call still has its one value.
-    const auto modCount = juce::jmax (1, n / 2);
-    float* channels[2] = { block.getChannelPointer (0), numChannels > 1 ? block.getChannelPointer (1) : nullptr };
-
-    const auto targetAt = [=] (int i) noexcept
-    {
-        // Only the last sample of an odd-length block can point one past the values: wrap it.
-        auto index = i >> 1;
-        if (index >= modCount)
-            index -= modCount;
-
-        return limitUnit (knob + (cutoffMod != nullptr ? cutoffMod[index] : 0.0f));
-    };
-
-    auto smoothed = smoothedCutoff;
-
-    for (int start = 0; start < n; start += updateInterval)
-    {
-        const auto end = juce::jmin (start + updateInterval, n);
-
-        // The coefficients follow the smoother at the chunk's first sample (always the first
-        // of a pair); the rest of the chunk advances it a pair at a time.
-        const auto first = targetAt (start);
-        smoothed += (first - smoothed) * c;
-        updateCoefficients (smoothed, resonanceCoefficient);
-
-        auto i = start + 1;
-        if (i < end)
-            smoothed += (first - smoothed) * c;
-
-        for (++i; i + 1 < end; i += 2)
-            smoothed += (targetAt (i) - smoothed) * pairCoefficient;
-
-        if (i < end)
-            smoothed += (targetAt (i) - smoothed) * c;
-
-        filterChunk (channels, numChannels, start, end - start);
-    }
-
-    smoothedCutoff = smoothed;
-
+bool VoBandPassUnit::endBlock() noexcept
+{
     // Only a non-finite input can spoil the state; start again from silence rather than
     // let it ring on.
-    if (! std::isfinite (ic1eq[0] + ic2eq[0] + ic1eq[1] + ic2eq[1]))
+    const auto finite = std::isfinite (ic1eq[0] + ic2eq[0] + ic1eq[1] + ic2eq[1]);
+
+    if (! finite)
     {
         ic1eq.fill (0.0f);
         ic2eq.fill (0.0f);
-
-        for (int ch = 0; ch < numChannels; ++ch)
-            juce::FloatVectorOperations::clear (channels[ch], n);
     }
 
     for (size_t ch = 0; ch < 2; ++ch)
@@ -132,42 +112,53 @@ void VoBandPassUnit::process (juce::dsp::ProcessContextReplacing<float>& context
         flushTiny (ic1eq[ch]);
         flushTiny (ic2eq[ch]);
     }
+
+    return finite;
 }
 
-void VoBandPassUnit::filterChunk (float* const* channels, int numChannels, int start, int length) noexcept
+void VoBandPassUnit::process (juce::dsp::ProcessContextReplacing<float>& context, const float* cutoffMod,
+                              float resonance, int numSamples) noexcept
 {
-    const auto c = coefficients;
+    using V = VoLanes::Native;
 
-    // Only the band-pass output is used; the low-pass value only feeds the state.
-    const auto step = [c] (float x, VoTptCore::State& state) noexcept
-    {
-        return VoTptCore::tick (x, state, c).band;
-    };
+    auto& block = context.getOutputBlock();
+    const auto numChannels = juce::jmin (2, (int) block.getNumChannels());
+    const auto n = juce::jmin (numSamples, (int) block.getNumSamples());
 
-    if (numChannels == 2)
-    {
-        // Both channels in one loop: two independent chains keep the pipeline busy.
-        VoTptCore::State l { ic1eq[0], ic2eq[0] }, r { ic1eq[1], ic2eq[1] };
-        auto* left = channels[0] + start;
-        auto* right = channels[1] + start;
-
-        for (int i = 0; i < length; ++i)
-        {
-            left[i] = step (left[i], l);
-            right[i] = step (right[i], r);
-        }
-
-        ic1eq = { l.s1, r.s1 };
-        ic2eq = { l.s2, r.s2 };
+    if (n <= 0 || numChannels <= 0)
         return;
+
+    beginBlock (resonance);
+
+    auto* left = block.getChannelPointer (0);
+    auto* right = numChannels > 1 ? block.getChannelPointer (1) : nullptr;
+
+    // One modulation value serves two samples; a one-sample call still has its one value.
+    const auto modCount = juce::jmax (1, n / 2);
+
+    // The unit twice: its channels in lanes 0 and 1, again in 2 and 3.
+    Lanes<V> lanes (*this, *this);
+
+    for (int start = 0; start < n; start += updateInterval)
+    {
+        const auto end = juce::jmin (start + updateInterval, n);
+        prepareChunk (cutoffMod, modCount, start, end);
+        lanes.loadCoefficients (*this, *this);
+
+        for (int i = start; i < end; ++i)
+        {
+            const auto r = right != nullptr ? right[i] : 0.0f;
+            const auto y = lanes.tick (V::set (left[i], r, left[i], r)) * V::broadcast (0.5f);
+            left[i] = y.get<0>();
+
+            if (right != nullptr)
+                right[i] = y.get<1>();
+        }
     }
 
-    VoTptCore::State mono { ic1eq[0], ic2eq[0] };
-    auto* data = channels[0] + start;
+    lanes.store (*this, *this);
 
-    for (int i = 0; i < length; ++i)
-        data[i] = step (data[i], mono);
-
-    ic1eq[0] = mono.s1;
-    ic2eq[0] = mono.s2;
+    if (! endBlock())
+        for (int ch = 0; ch < numChannels; ++ch)
+            juce::FloatVectorOperations::clear (block.getChannelPointer ((size_t) ch), n);
 }

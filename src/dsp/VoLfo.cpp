@@ -1,5 +1,6 @@
 #include "VoLfo.h"
 #include "VoCurves.h"
+#include "VoLanes.h"
 #include "VoSyncRate.h"
 
 namespace
@@ -7,7 +8,11 @@ namespace
     // The table shape each wave plays; wave 7 is the sample-and-hold and has none.
     constexpr int shapeOfWave[VoLfo::numWaves - 1] = { 0, 2, 4, 7, 5, 8, 10 };
 
-    constexpr int wavePoints = 64;
+    constexpr int wavePoints = VoLfo::wavePoints;
+
+    // Where the framework's 64-point table transform over 0..1 puts a phase.
+    constexpr float waveScaler = (float) (wavePoints - 1) / (1.0f - 0.0f);
+    constexpr float waveOffset = -0.0f * waveScaler;
 
     /** x mod 1 for a non-negative x: exact like fmodf, without its cost on the usual path. */
     inline float wrapPhase (float x) noexcept
@@ -83,21 +88,35 @@ void VoPhasor::generatePhase (juce::dsp::AudioBlock<float>& block, int n) noexce
     if (n <= 0 || block.getNumChannels() == 0)
         return;
 
-    const auto offset = synced && phaseOffset > 0.0f ? phaseOffset : 0.0f;
     auto* out = block.getChannelPointer (0);
+    run (out, n);
+
+    for (size_t ch = 1; ch < block.getNumChannels(); ++ch)
+        juce::FloatVectorOperations::copy (block.getChannelPointer (ch), out, n);
+}
+
+void VoPhasor::run (float* out, int n) noexcept
+{
+    const auto offset = synced && phaseOffset > 0.0f ? phaseOffset : 0.0f;
 
     if (rate.isSmoothing())
     {
         // The 1 ms rate ramp runs per sample.
         for (int i = 0; i < n; ++i)
         {
-            out[i] = offset > 0.0f ? wrapPhase (phase + offset) : phase;
+            if (out != nullptr)
+                out[i] = offset > 0.0f ? wrapPhase (phase + offset) : phase;
+
             phase = wrapPhase (phase + rate.getNextValue() * inverseSampleRate);
         }
+
+        return;
     }
-    else
+
+    const auto r = rate.getTargetValue();
+
+    if (out != nullptr)
     {
-        const auto r = rate.getTargetValue();
         const auto increment = r * inverseSampleRate;
         auto p = phase;
 
@@ -106,21 +125,68 @@ void VoPhasor::generatePhase (juce::dsp::AudioBlock<float>& block, int n) noexce
             out[i] = offset > 0.0f ? wrapPhase (p + offset) : p;
             p = wrapPhase (p + increment);
         }
-
-        phase = std::fmod ((float) n * r * inverseSampleRate + phase, 1.0f);
     }
 
-    for (size_t ch = 1; ch < block.getNumChannels(); ++ch)
-        juce::FloatVectorOperations::copy (block.getChannelPointer (ch), out, n);
+    phase = std::fmod ((float) n * r * inverseSampleRate + phase, 1.0f);
 }
 
 //==============================================================================
+const VoLfo::WaveTables& VoLfo::sharedWaveTables()
+{
+    // Sampled as the framework's table transform samples its function.
+    static const WaveTables tables = []
+    {
+        WaveTables t {};
+        for (size_t w = 0; w < t.size(); ++w)
+        {
+            const auto shape = makeLfoShape (shapeOfWave[w]);
+            auto& points = t[w].points;
+
+            for (int i = 0; i < wavePoints; ++i)
+                points[i] = shape (juce::jlimit (0.0f, 1.0f, juce::jmap ((float) i, 0.0f, (float) (wavePoints - 1), 0.0f, 1.0f)));
+
+            points[wavePoints] = points[wavePoints - 1];
+        }
+        return t;
+    }();
+
+    return tables;
+}
+
+float VoLfo::WaveTable::at (float phase) const noexcept
+{
+    const auto limited = phase > 0.0f ? (phase < 1.0f ? phase : 1.0f) : 0.0f;   // NaN to 0
+    const auto index = waveScaler * limited + waveOffset;
+    const auto i = (int) index;
+    const auto f = index - (float) i;
+    return points[i] + f * (points[i + 1] - points[i]);
+}
+
+void VoLfo::WaveTable::lookUp (float* data, int n) const noexcept
+{
+    using V = VoLanes::Native;
+    int i = 0;
+
+    for (; i + 4 <= n; i += 4)
+    {
+        const auto index = V::broadcast (waveScaler) * VoLanes::min (VoLanes::max (V::load (data + i), V::broadcast (0.0f)), V::broadcast (1.0f))
+                         + V::broadcast (waveOffset);
+        int k[4];
+        VoLanes::truncateToInts (index, k);
+        const auto f = index - VoLanes::truncate (index);
+        const auto x0 = V::set (points[k[0]], points[k[1]], points[k[2]], points[k[3]]);
+        const auto x1 = V::set (points[k[0] + 1], points[k[1] + 1], points[k[2] + 1], points[k[3] + 1]);
+        (x0 + f * (x1 - x0)).store (data + i);
+    }
+
+    for (; i < n; ++i)
+        data[i] = at (data[i]);
+}
+
 VoLfo::VoLfo()
+    : waveTables (sharedWaveTables())
 {
     random.setSeedRandomly();
-
-    for (size_t w = 0; w < waveTables.size(); ++w)
-        waveTables[w].initialise (makeLfoShape (shapeOfWave[w]), 0.0f, 1.0f, wavePoints);
 }
 
 void VoLfo::prepare (const juce::dsp::ProcessSpec& newSpec)
@@ -202,10 +268,28 @@ void VoLfo::process (juce::dsp::AudioBlock<float>& block, int n) noexcept
     if (w != randomWave)
     {
         auto* data = block.getChannelPointer (0);
-        waveTables[(size_t) w].process (data, data, (size_t) n);
+        waveTables[(size_t) w].lookUp (data, n);
         return;
     }
 
+    block.fill (holdRandomValue());
+}
+
+void VoLfo::advance (int n) noexcept
+{
+    takeOverSettings();
+
+    if (n <= 0)
+        return;
+
+    phasor.run (nullptr, n);
+
+    if (wave.load() == randomWave)
+        holdRandomValue();
+}
+
+float VoLfo::holdRandomValue() noexcept
+{
     // Sample-and-hold: a new value in the block in which the phase wrapped.
     const auto p = phasor.phase;
 
@@ -213,5 +297,5 @@ void VoLfo::process (juce::dsp::AudioBlock<float>& block, int n) noexcept
         heldValue = random.nextFloat();
 
     previousPhase = p;
-    block.fill (heldValue);
+    return heldValue;
 }

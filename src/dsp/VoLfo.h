@@ -19,6 +19,9 @@ struct VoPhasor
         While synced, a phase offset above 0 is added to the output (not to the kept phase). */
     void generatePhase (juce::dsp::AudioBlock<float>& block, int n) noexcept;
 
+    /** Advances the phase over n samples, writing each phase to out unless it is nullptr. */
+    void run (float* out, int n) noexcept;
+
     void setTempo (float bpm) noexcept;
     void resetRateRamp() noexcept   { rate.reset ((int) std::floor (0.001 * (double) sampleRate)); }
 
@@ -68,6 +71,10 @@ public:
     /** Writes n samples of the wave (0..1) into the block's first channel. */
     void process (juce::dsp::AudioBlock<float>& block, int n) noexcept;
 
+    /** Moves on by n samples exactly as process() would, without writing the wave (for a
+        block whose LFO output would be multiplied by 0). */
+    void advance (int n) noexcept;
+
     float getPhase() const noexcept         { return phasor.phase; }
     float getRateTarget() const noexcept    { return phasor.rate.getTargetValue(); }
     float getCurrentRate() const noexcept   { return phasor.rate.getCurrentValue(); }
@@ -80,8 +87,29 @@ public:
     static constexpr int numWaves = 8;
     static constexpr int randomWave = 7;
 
+    static constexpr int wavePoints = 64;
+
+    /** One table wave: its shape at wavePoints phases over 0..1, the last point once more. */
+    struct WaveTable
+    {
+        float points[wavePoints + 1];
+
+        /** The framework's table transform, operation for operation: the phase limited to
+            0..1, then linear interpolation between the two neighbouring points. */
+        float at (float phase) const noexcept;
+
+        /** at() over n values in place, four at a time. */
+        void lookUp (float* data, int n) const noexcept;
+    };
+
+    using WaveTables = std::array<WaveTable, numWaves - 1>;
+
+    /** The table waves, built once per process and shared by every LFO. */
+    static const WaveTables& sharedWaveTables();
+
 private:
     void takeOverSettings() noexcept;
+    float holdRandomValue() noexcept;
 
     juce::dsp::ProcessSpec spec { 48000.0, 512, 1 };
 
@@ -97,7 +125,7 @@ private:
     const float freeRate = 0.3f;
 
     VoPhasor phasor;
-    std::array<juce::dsp::LookupTableTransform<float>, numWaves - 1> waveTables;
+    const WaveTables& waveTables;
     float previousPhase = -1.0f;
     float heldValue = 0.0f;
     juce::Random random;

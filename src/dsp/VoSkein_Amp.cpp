@@ -1,15 +1,15 @@
 #include "VoSkein_Amp.h"
+#include "VoSharedTables.h"
 
 namespace
 {
-    constexpr size_t panTablePoints = 256;
     constexpr int level = 0, pan = 1;
 
     float knobToDepth (float knob) noexcept { return 2.0f * knob - 1.0f; }
 }
 
 VoSkein_Amp::VoSkein_Amp()
-    : panTable ([] (float x) { return std::sqrt (x); }, 0.0f, 1.0f, panTablePoints)
+    : panTable (VoSharedTables::sqrt256())
 {
     ampGain.setGainLinear (0.0f);
     ampGain.setRampDurationSeconds (ampRampSeconds);
@@ -155,7 +155,13 @@ void VoSkein_Amp::applyPan (const juce::dsp::AudioBlock<float>& block, const flo
     auto levelFactor = 1.0f;
     if (fixedLevel)
     {
-        ampGain.setGainDecibels (levelDecibels (ampKnob.load()));
+        // The level's power only changes with its knob.
+        const auto knob = ampKnob.load();
+        if (knob != levelKnobOfGain)
+        {
+            levelKnobOfGain = knob;
+            ampGain.setGainDecibels (levelDecibels (knob));
+        }
 
         if (ampGain.isSmoothing())
         {

@@ -60,7 +60,8 @@ private:
 
     juce::dsp::Gain<float> ampGain;
     juce::LinearSmoothedValue<float> panPosition;
-    juce::dsp::LookupTableTransform<float> panTable;
+    const juce::dsp::LookupTableTransform<float>& panTable;
+    float levelKnobOfGain = -1.0f;   // the knob whose level ampGain was last given
 
     // A lock-free biquad per path: level, pan.
     juce::dsp::IIR::Filter<float> modSmoothers[2];

@@ -1,5 +1,6 @@
 #include "VoSkein_Eq.h"
 #include "VoCurves.h"
+#include "VoLanes.h"
 
 namespace
 {
@@ -191,6 +192,54 @@ void VoSkein_Eq::filterLanes (float* const* channels, ChannelState* states, int 
         }
 }
 
+void VoSkein_Eq::filterPair (float* left, float* right, ChannelState* states, int numSamples) const noexcept
+{
+    using V = VoLanes::Native;
+
+    struct Band { V b0, b1, b2, a1, a2, s1, s2; };
+    Band bands[numBands];
+
+    for (int b = 0; b < numBands; ++b)
+    {
+        const auto* k = bandCoefficients[b].getRawCoefficients();
+        const auto& l = states[0][(size_t) b];
+        const auto& r = states[1][(size_t) b];
+        bands[b] = { V::broadcast (k[0]), V::broadcast (k[1]), V::broadcast (k[2]), V::broadcast (k[3]), V::broadcast (k[4]),
+                     V::set (l.s1, r.s1, l.s1, r.s1), V::set (l.s2, r.s2, l.s2, r.s2) };
+    }
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        auto x = V::set (left[i], right[i], left[i], right[i]);
+
+        for (auto& band : bands)
+        {
+            const auto y = x * band.b0 + band.s1;
+            band.s1 = x * band.b1 - y * band.a1 + band.s2;
+            band.s2 = x * band.b2 - y * band.a2;
+            x = y;
+        }
+
+        left[i] = x.get<0>();
+        right[i] = x.get<1>();
+    }
+
+    for (int b = 0; b < numBands; ++b)
+    {
+        BiquadState l { bands[b].s1.get<0>(), bands[b].s2.get<0>() };
+        BiquadState r { bands[b].s1.get<1>(), bands[b].s2.get<1>() };
+
+        for (auto* state : { &l, &r })
+        {
+            juce::dsp::util::snapToZero (state->s1);
+            juce::dsp::util::snapToZero (state->s2);
+        }
+
+        states[0][(size_t) b] = l;
+        states[1][(size_t) b] = r;
+    }
+}
+
 void VoSkein_Eq::process (const juce::dsp::ProcessContextReplacing<float>& context)
 {
     update();
@@ -206,8 +255,7 @@ void VoSkein_Eq::process (const juce::dsp::ProcessContextReplacing<float>& conte
 
     for (; ch + 2 <= numChannels; ch += 2)
     {
-        float* const pair[] { block.getChannelPointer (ch), block.getChannelPointer (ch + 1) };
-        filterLanes<2> (pair, &channelState[ch], n);
+        filterPair (block.getChannelPointer (ch), block.getChannelPointer (ch + 1), &channelState[ch], n);
     }
 
     if (ch < numChannels)

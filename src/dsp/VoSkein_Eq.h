@@ -69,6 +69,10 @@ private:
     template <size_t lanes>
     void filterLanes (float* const* channels, ChannelState* states, int numSamples) const noexcept;
 
+    /** The same for two channels side by side in SIMD lanes (left in lanes 0 and 2, right in
+        1 and 3), operation for operation, so with the same bits. */
+    void filterPair (float* left, float* right, ChannelState* states, int numSamples) const noexcept;
+
     void takeOverTargets (bool changed[numBands]);
     void resetSmoothers();
     void computeCoefficients (int band);

@@ -33,6 +33,7 @@ namespace
 }
 
 VoSkein_FilterModeEngine_Reso::VoSkein_FilterModeEngine_Reso()
+    : sqrtTable (VoSharedTables::sqrt128())
 {
     oversamplingOrder = 1;
     initialise();
@@ -47,8 +48,6 @@ VoSkein_FilterModeEngine_Reso::Placement VoSkein_FilterModeEngine_Reso::placemen
 
 void VoSkein_FilterModeEngine_Reso::initialise()
 {
-    createOversampling (2, (size_t) oversamplingOrder, false, 512);
-
     bandUnits.clear();
     for (int b = 0; b < numBands; ++b)
         bandUnits.add (new VoBandPassUnit())->setRateMultiplier ((float) oversamplingOrder);
@@ -60,25 +59,18 @@ void VoSkein_FilterModeEngine_Reso::initialise()
                       { lfoDepthTarget, "reso_lfodep_mod" }, { envDepthTarget, "reso_envfdep_mod" } });
 
     envFollower.updateCoefficients();
-    sqrtTable.initialise ([] (float x) { return std::sqrt (x); }, 0.0f, 1.0f, 128);
     computeSpreadGains (spread.value.getCurrentValue());
 }
 
 void VoSkein_FilterModeEngine_Reso::prepare (const juce::dsp::ProcessSpec& newSpec)
 {
     spec = newSpec;
-    createOversampling (spec.numChannels, (size_t) oversamplingOrder, false, spec.maximumBlockSize);
 
     lfo1.prepare (spec);
     lfo2.prepare (spec);
     envFollower.prepare (spec);
 
-    const auto channels = juce::jmax (1, (int) spec.numChannels);
     preparedBlockSize = juce::jmax (1, (int) spec.maximumBlockSize);
-
-    for (auto& buffer : bandBuffers)
-        buffer.setSize (channels, (1 << oversamplingOrder) * preparedBlockSize);
-
     controlBuffer.setSize (3, preparedBlockSize);
 
     // Coefficients for the host rate, although the units run at twice it.
@@ -96,15 +88,11 @@ void VoSkein_FilterModeEngine_Reso::reset()
     for (auto* unit : bandUnits)
         unit->reset();
 
-    for (auto& buffer : bandBuffers)
-        buffer.clear();
-
     lfo1.reset();
     lfo2.reset();
     envFollower.reset();
-
-    if (oversampling != nullptr)
-        oversampling->reset();
+    halfBand.reset();
+    forgetClearedRows();
 
     controlBuffer.clear();
 
@@ -206,7 +194,7 @@ void VoSkein_FilterModeEngine_Reso::process (juce::dsp::ProcessContextReplacing<
     const auto numChannels = juce::jmin ((int) hostBlock.getNumChannels(), (int) spec.numChannels, 2);
     const auto n = juce::jmin (numSamples, (int) hostBlock.getNumSamples());
 
-    if (n <= 0 || numChannels <= 0 || n > preparedBlockSize || oversampling == nullptr)
+    if (n <= 0 || numChannels <= 0 || n > preparedBlockSize)
         return;
 
     auto block = hostBlock.getSubsetChannelBlock (0, (size_t) numChannels).getSubBlock (0, (size_t) n);
@@ -215,15 +203,8 @@ void VoSkein_FilterModeEngine_Reso::process (juce::dsp::ProcessContextReplacing<
 
     computeModBuffers (modSources, n);
 
-    // The oversampler's buffer has the prepared channel count; use only the block's channels.
-    auto oversampled = oversampling->processSamplesUp (block).getSubsetChannelBlock (0, (size_t) numChannels);
-    juce::dsp::ProcessContextReplacing<float> oversampledContext (oversampled);
-
     const auto d = driveAmount.step (driveAmount.knob.load());
     lastControls.driveGain = 1.0f + 29.0f * d * d;
-
-    if (driveOn.load())
-        applyDrive (driveShaper, oversampledContext, lastControls.driveGain);
 
     lfo1.syncToHost (ppqPosition, isPlaying);
     lfo2.syncToHost (ppqPosition, isPlaying);
@@ -239,11 +220,128 @@ void VoSkein_FilterModeEngine_Reso::process (juce::dsp::ProcessContextReplacing<
     if (lastControls.spread != spreadOfGains)
         computeSpreadGains (lastControls.spread);
 
-    runBands (oversampled, lastControls.resonance);
-    mixBands (oversampled, routing);
+    for (auto* unit : bandUnits)
+        unit->beginBlock (lastControls.resonance);
 
-    oversampling->processSamplesDown (block);
-    block.multiplyBy (outputScale);
+    auto* left = block.getChannelPointer (0);
+    auto* right = numChannels > 1 ? block.getChannelPointer (1) : nullptr;
+    const auto drive = driveScale.forGain (lastControls.driveGain);
+    const auto withDrive = driveOn.load();
+
+    if (scalarLanes)
+        runLanes<VoLanes::Scalar> (left, right, n, drive, withDrive, routing);
+    else
+        runLanes<VoLanes::Native> (left, right, n, drive, withDrive, routing);
+
+    auto finite = true;
+    for (auto* unit : bandUnits)
+        finite = unit->endBlock() && finite;
+
+    if (! finite)
+    {
+        halfBand.reset();
+        block.clear();
+    }
+}
+
+void VoSkein_FilterModeEngine_Reso::mixGains (int routing, int numChannels, float* firstTwo, float* third) const noexcept
+{
+    float* lanes[] = { firstTwo, firstTwo + 2, third };
+
+    for (int b = 0; b < numBands; ++b)
+    {
+        auto gainLeft = centreGain, gainRight = centreGain;
+        const auto place = placements[routing][b];
+
+        if (numChannels == 2 && place != Placement::centre)
+        {
+            gainLeft = place == Placement::left ? spreadGainLeft : spreadGainRight;
+            gainRight = place == Placement::left ? spreadGainRight : spreadGainLeft;
+        }
+
+        lanes[b][0] = 0.5f * gainLeft;
+        lanes[b][1] = 0.5f * gainRight;
+    }
+
+    third[2] = third[3] = 0.0f;
+}
+
+template <typename V>
+void VoSkein_FilterModeEngine_Reso::runLanes (float* left, float* right, int n, VoDriveScale drive,
+                                              bool withDrive, int routing) noexcept
+{
+    // The units run at twice the host rate: a chunk of their 32 samples is 16 host samples,
+    // and each cutoff-row value (one per host sample) serves two of their samples. Each chunk
+    // goes through three short loops (few live registers each) over lane sets of
+    // (left even, left odd, right even, right odd).
+    constexpr int chunk = VoBandPassUnit::updateInterval / 2;
+    alignas (16) float lanes[4 * chunk];
+
+    alignas (16) float gains12[4], gains3[4];
+    mixGains (routing, right != nullptr ? 2 : 1, gains12, gains3);
+    const auto mixFirstTwo = V::load (gains12);
+    const auto mixThird = V::load (gains3);
+
+    auto& band1 = *bandUnits.getUnchecked (0);
+    auto& band2 = *bandUnits.getUnchecked (1);
+    auto& band3 = *bandUnits.getUnchecked (2);
+
+    const auto* row1 = cutoffRows[0];
+    const auto* row2 = cutoffRows[1];
+    const auto* row3 = cutoffRows[2];
+
+    for (int start = 0; start < n; start += chunk)
+    {
+        const auto length = juce::jmin (chunk, n - start);
+        auto* chunkRight = right != nullptr ? right + start : nullptr;
+
+        // The cutoff smoothing of the chunk's later samples runs alongside the up-sampling.
+        band1.beginChunk (row1, start);
+        band2.beginChunk (row2, start);
+        band3.beginChunk (row3, start);
+        auto smoother1 = band1.cutoffSmoother(), smoother2 = band2.cutoffSmoother(), smoother3 = band3.cutoffSmoother();
+        constexpr auto inPairs = VoBandPassUnit::smoothsInPairs;
+
+        halfBand.upToLanes<V> (left + start, chunkRight, length, 1.0f, lanes,
+                               [&] (V x, int i) noexcept
+                               {
+                                   if (i > 0)
+                                   {
+                                       smoother1.stepTwo (band1.cutoffTarget (row1, start + i), inPairs);
+                                       smoother2.stepTwo (band2.cutoffTarget (row2, start + i), inPairs);
+                                       smoother3.stepTwo (band3.cutoffTarget (row3, start + i), inPairs);
+                                   }
+
+                                   return withDrive ? drive.apply (x) : x;
+                               });
+
+        band1.cutoffSmoother() = smoother1;
+        band2.cutoffSmoother() = smoother2;
+        band3.cutoffSmoother() = smoother3;
+
+        VoBandPassUnit::Lanes<V> bands12 (band1, band2), bands3 (band3, band3);
+        bands12.loadCoefficients (band1, band2);
+        bands3.loadCoefficients (band3, band3);
+
+        // Input in lanes (left, right, left, right); the mix of the three bands in lanes 0 and 1.
+        const auto filterAndMix = [&] (V x) noexcept
+        {
+            const auto firstTwo = mixFirstTwo * bands12.tick (x);
+            return (firstTwo + VoLanes::highHalf (firstTwo)) + mixThird * bands3.tick (x);
+        };
+
+        for (int i = 0; i < length; ++i)
+        {
+            const auto up = V::load (lanes + 4 * i);
+            const auto even = filterAndMix (VoLanes::shuffle<0, 2, 0, 2> (up));
+            const auto odd = filterAndMix (VoLanes::shuffle<1, 3, 1, 3> (up));
+            VoLanes::interleaveLow (even, odd).store (lanes + 4 * i);
+        }
+
+        bands12.store (band1, band2);
+        bands3.store (band3, band3);
+        halfBand.downFromLanes<V> (lanes, length, outputScale, left + start, chunkRight);
+    }
 }
 
 void VoSkein_FilterModeEngine_Reso::runModulators (juce::dsp::ProcessContextReplacing<float>& hostContext,
@@ -287,9 +385,10 @@ void VoSkein_FilterModeEngine_Reso::runModulators (juce::dsp::ProcessContextRepl
 
 void VoSkein_FilterModeEngine_Reso::fillCutoffRows (int routing, int numSamples) noexcept
 {
-    using FVO = juce::FloatVectorOperations;
+    using V = VoLanes::Native;
     const auto withLfo = lastControls.lfoDepth > 0.0f;
     const auto withEnvelope = lastControls.envDepth != 0.0f;
+    const auto* envelope = controlBuffer.getReadPointer (2);
 
     for (int b = 0; b < numBands; ++b)
     {
@@ -299,68 +398,44 @@ void VoSkein_FilterModeEngine_Reso::fillCutoffRows (int routing, int numSamples)
         if (row == nullptr)
             continue;
 
-        FVO::clear (row, numSamples);
-
         if (! (withLfo || withEnvelope))
-            continue;
-
-        if (withLfo)
         {
-            const auto term = lfoTerms[routing][b];
-            FVO::addWithMultiply (row, controlBuffer.getReadPointer (term.channel), term.sign, numSamples);
+            juce::FloatVectorOperations::clear (row, numSamples);
+            continue;
         }
 
-        if (withEnvelope)
-            FVO::add (row, controlBuffer.getReadPointer (2), numSamples);
+        // One pass of what clearing, adding the signed LFO and the envelope, and clipping
+        // to -1..1 would give, operation for operation.
+        const auto term = lfoTerms[routing][b];
+        const auto* lfo = controlBuffer.getReadPointer (term.channel);
+        const auto sign = term.sign;
+        int i = 0;
 
-        FVO::clip (row, row, -1.0f, 1.0f, numSamples);
-    }
-}
-
-void VoSkein_FilterModeEngine_Reso::runBands (const juce::dsp::AudioBlock<float>& oversampled, float resonanceValue) noexcept
-{
-    for (int b = 0; b < numBands; ++b)
-    {
-        auto band = Block (bandBuffers[(size_t) b]).getSubsetChannelBlock (0, oversampled.getNumChannels())
-                                                    .getSubBlock (0, oversampled.getNumSamples());
-        band.copyFrom (oversampled);
-
-        // Each row value serves two oversampled samples.
-        juce::dsp::ProcessContextReplacing<float> bandContext (band);
-        bandUnits.getUnchecked (b)->process (bandContext, cutoffRows[(size_t) b], resonanceValue,
-                                             (int) band.getNumSamples());
-    }
-}
-
-void VoSkein_FilterModeEngine_Reso::mixBands (juce::dsp::AudioBlock<float>& oversampled, int routing) noexcept
-{
-    using FVO = juce::FloatVectorOperations;
-    const auto n = (int) oversampled.getNumSamples();
-    const auto numChannels = (int) oversampled.getNumChannels();
-
-    for (int ch = 0; ch < numChannels; ++ch)
-    {
-        auto* out = oversampled.getChannelPointer ((size_t) ch);
-
-        for (int b = 0; b < numBands; ++b)
+        for (; i + 4 <= numSamples; i += 4)
         {
-            auto gain = centreGain;
+            auto x = V::broadcast (0.0f);
 
-            if (numChannels == 2)
-            {
-                const auto place = placements[routing][b];
-                const auto ownSide = (place == Placement::left) == (ch == 0);
+            if (withLfo)
+                x = x + V::load (lfo + i) * V::broadcast (sign);
 
-                if (place != Placement::centre)
-                    gain = ownSide ? spreadGainLeft : spreadGainRight;
-            }
+            if (withEnvelope)
+                x = x + V::load (envelope + i);
 
-            const auto* y = bandBuffers[(size_t) b].getReadPointer (ch);
+            VoLanes::max (VoLanes::min (x, V::broadcast (1.0f)), V::broadcast (-1.0f)).store (row + i);
+        }
 
-            if (b == 0)
-                FVO::copyWithMultiply (out, y, gain, n);
-            else
-                FVO::addWithMultiply (out, y, gain, n);
+        for (; i < numSamples; ++i)
+        {
+            auto x = 0.0f;
+
+            if (withLfo)
+                x = x + lfo[i] * sign;
+
+            if (withEnvelope)
+                x = x + envelope[i];
+
+            x = x < 1.0f ? x : 1.0f;
+            row[i] = x > -1.0f ? x : -1.0f;
         }
     }
 }

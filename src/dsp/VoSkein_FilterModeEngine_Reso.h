@@ -14,6 +14,8 @@
 
     The band units get coefficients for the host rate while they run at twice it, so each
     band sits at twice its mapped frequency and glides in half its nominal smoothing time.
+    The three bands of both channels run side by side in SIMD lanes, in one loop with the
+    oversampler and the drive.
 
     parameterChanged() may run on any thread: it only stores atomics (here, in the band units,
     the LFOs and the envelope follower), which process() takes over at the start of its next
@@ -67,13 +69,19 @@ private:
     void computeSpreadGains (float s) noexcept;
     void runModulators (juce::dsp::ProcessContextReplacing<float>& hostContext, int routing, int numSamples) noexcept;
     void fillCutoffRows (int routing, int numSamples) noexcept;
-    void runBands (const juce::dsp::AudioBlock<float>& oversampled, float resonanceValue) noexcept;
-    void mixBands (juce::dsp::AudioBlock<float>& oversampled, int routing) noexcept;
+    /** Gains of the bands in the stereo mix (halved: the lanes give twice each band's output),
+        as lanes (band 1 left, band 1 right, band 2 left, band 2 right) and (band 3 left, band 3 right, -, -). */
+    void mixGains (int routing, int numChannels, float* firstTwo, float* third) const noexcept;
+
+    /** Up-sampling, drive, the three bands and their mix, and down-sampling, sample by sample. */
+    template <typename V>
+    void runLanes (float* left, float* right, int n, VoDriveScale drive, bool withDrive, int routing) noexcept;
 
     juce::OwnedArray<VoBandPassUnit> bandUnits;
     std::atomic<int> mode { 0 };
 
     juce::dsp::WaveShaper<float> driveShaper { driveSine };
+    VoDriveScaleCache driveScale;
     std::atomic<bool> driveOn { false };
 
     BlockRamp driveAmount { 0.0f, 0.0004 };
@@ -89,12 +97,11 @@ private:
     VoLfo lfo1, lfo2;
     VoEnvFollower envFollower;
 
-    std::array<juce::AudioBuffer<float>, numBands> bandBuffers;
     juce::AudioBuffer<float> controlBuffer;  // 0: LFO 1, 1: LFO 2, 2: envelope, at the host rate
     std::array<const float*, numBands> cutoffRows {};
     int preparedBlockSize = 0;
 
-    juce::dsp::LookupTableTransform<float> sqrtTable;
+    const juce::dsp::LookupTableTransform<float>& sqrtTable;
     BlockControls lastControls;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VoSkein_FilterModeEngine_Reso)

@@ -20,8 +20,6 @@ VoSkein_FilterModeEngine_SVF::~VoSkein_FilterModeEngine_SVF()
 
 void VoSkein_FilterModeEngine_SVF::initialise()
 {
-    createOversampling (2, (size_t) oversamplingOrder, false, 512);
-
     svfUnit = std::make_unique<VoSvfUnit>();
     svfUnit->setRateMultiplier ((float) oversamplingOrder);
 
@@ -39,7 +37,6 @@ void VoSkein_FilterModeEngine_SVF::prepare (const juce::dsp::ProcessSpec& newSpe
     lfo.prepare (spec);
 
     const auto maxBlock = (size_t) juce::jmax ((juce::uint32) 1, spec.maximumBlockSize);
-    createOversampling (spec.numChannels, (size_t) oversamplingOrder, false, maxBlock);
 
     lfoBlock = {};
     lfoMemory.free();
@@ -57,7 +54,8 @@ void VoSkein_FilterModeEngine_SVF::prepare (const juce::dsp::ProcessSpec& newSpe
 void VoSkein_FilterModeEngine_SVF::reset()
 {
     svfUnit->reset();
-    oversampling->reset();
+    halfBand.reset();
+    forgetClearedRows();
     lfo.reset();
 }
 
@@ -128,20 +126,11 @@ void VoSkein_FilterModeEngine_SVF::process (juce::dsp::ProcessContextReplacing<f
     if (n == 0 || numChannels == 0)
         return;
 
-    auto block = hostBlock.getSubsetChannelBlock (0, numChannels).getSubBlock (0, n);
-    block.multiplyBy (0.5f);
-
     computeModBuffers (modSources, (int) n);
-
-    auto upBlock = oversampling->processSamplesUp (block).getSubsetChannelBlock (0, numChannels);
-    juce::dsp::ProcessContextReplacing<float> upContext (upBlock);
 
     const auto d = drive.step (juce::jlimit (0.0f, 1.0f, drive.knob.load() + modAtRowStart (driveTarget)));
     const auto driveGain = 1.0f + 29.0f * d * d;
     const auto post = drivePost.load();
-
-    if (! post)
-        applyDrive (driveShaper, upContext, driveGain);
 
     const auto res = rampedUnit (resonance, resonanceTarget);
     const auto morph = rampedUnit (mode, modeTarget);
@@ -153,22 +142,92 @@ void VoSkein_FilterModeEngine_SVF::process (juce::dsp::ProcessContextReplacing<f
     lfo.syncToHost (ppqPosition, isPlaying);
 
     const auto lfoDepth = juce::jlimit (-maxLfoDepth, maxLfoDepth, depth.step (depth.knob.load()));
+    const auto* cutoffRow = isModTargetActive (cutoffTarget) ? getModRow (cutoffTarget) : nullptr;
     auto lfoOut = lfoBlock.getSubBlock (0, n);
-    lfo.process (lfoOut, (int) n);
-    lfoOut.multiplyBy (lfoDepth);
+    const float* cutoffMod = nullptr;   // none: the cutoff follows its knob alone
 
-    // An active cutoff row adds to the LFO, one value per host sample like it.
-    if (isModTargetActive (cutoffTarget))
-        if (const auto* row = getModRow (cutoffTarget))
-            juce::FloatVectorOperations::add (lfoOut.getChannelPointer (0), row, (int) juce::jmin (n, (size_t) modRowLength));
+    if (lfoDepth != 0.0f || cutoffRow != nullptr)
+    {
+        lfo.process (lfoOut, (int) n);
+        lfoOut.multiplyBy (lfoDepth);
 
-    svfUnit->process (upContext, lfoOut.getChannelPointer (0), res, morph, octaves, (int) upBlock.getNumSamples());
+        // An active cutoff row adds to the LFO, one value per host sample like it.
+        if (cutoffRow != nullptr)
+            juce::FloatVectorOperations::add (lfoOut.getChannelPointer (0), cutoffRow, (int) juce::jmin (n, (size_t) modRowLength));
 
-    if (post)
-        applyDrive (driveShaper, upContext, driveGain);
+        cutoffMod = lfoOut.getChannelPointer (0);
+    }
+    else
+    {
+        // The wave times 0 is 0: only its phase moves on.
+        lfo.advance ((int) n);
+    }
 
-    oversampling->processSamplesDown (block);
-    block.multiplyBy (2.0f);
+    svfUnit->beginBlock (res, morph, octaves);
+
+    auto* left = hostBlock.getChannelPointer (0);
+    auto* right = numChannels > 1 ? hostBlock.getChannelPointer (1) : nullptr;
+    const auto scale = driveScale.forGain (driveGain);
+
+    if (scalarLanes)
+        runLanes<VoLanes::Scalar> (left, right, (int) n, cutoffMod, scale, post);
+    else
+        runLanes<VoLanes::Native> (left, right, (int) n, cutoffMod, scale, post);
+
+    if (! svfUnit->endBlock())
+    {
+        halfBand.reset();
+        hostBlock.getSubsetChannelBlock (0, numChannels).getSubBlock (0, n).clear();
+    }
 
     lastControls = { driveGain, res, morph, octaves, lfoDepth };
+}
+
+template <typename V>
+void VoSkein_FilterModeEngine_SVF::runLanes (float* left, float* right, int n, const float* cutoffMod,
+                                             VoDriveScale shaping, bool post) noexcept
+{
+    // The unit runs at twice the host rate: a chunk of its 32 samples is 16 host samples,
+    // and each modulation value (one per host sample) serves two of its samples. Each chunk
+    // goes through three short loops (few live registers each) over lane sets of
+    // (left even, left odd, right even, right odd).
+    constexpr int chunk = VoSvfUnit::updateInterval / 2;
+    alignas (16) float lanes[4 * chunk];
+
+    auto& unit = *svfUnit;
+
+    for (int start = 0; start < n; start += chunk)
+    {
+        const auto length = juce::jmin (chunk, n - start);
+        auto* chunkRight = right != nullptr ? right + start : nullptr;
+
+        // The cutoff smoothing of the chunk's later samples runs alongside the up-sampling.
+        unit.beginChunk (cutoffMod, start);
+        auto smoother = unit.cutoffSmoother();
+
+        halfBand.upToLanes<V> (left + start, chunkRight, length, 0.5f, lanes,
+                               [&] (V x, int i) noexcept
+                               {
+                                   if (i > 0)
+                                       smoother.stepTwo (unit.cutoffTarget (cutoffMod, start + i), VoSvfUnit::smoothsInPairs);
+
+                                   return post ? x : shaping.apply (x);
+                               });
+
+        unit.cutoffSmoother() = smoother;
+        VoSvfUnit::Lanes<V> filter (unit);
+        filter.loadCoefficients (unit);
+
+        for (int i = 0; i < length; ++i)
+        {
+            const auto up = V::load (lanes + 4 * i);
+            const auto even = filter.tick (VoLanes::shuffle<0, 2, 0, 2> (up));
+            const auto odd = filter.tick (VoLanes::shuffle<1, 3, 1, 3> (up));
+            const auto filtered = VoLanes::interleaveLow (even, odd);
+            (post ? shaping.apply (filtered) : filtered).store (lanes + 4 * i);
+        }
+
+        filter.store (unit);
+        halfBand.downFromLanes<V> (lanes, length, 2.0f, left + start, chunkRight);
+    }
 }

@@ -44,8 +44,13 @@ public:
 private:
     float rampedUnit (BlockRamp& ramp, int target) noexcept;
 
+    /** Up-sampling, drive, filter and down-sampling of both channels, sample by sample. */
+    template <typename V>
+    void runLanes (float* left, float* right, int n, const float* cutoffMod, VoDriveScale shaping, bool post) noexcept;
+
     std::unique_ptr<VoSvfUnit> svfUnit;
     juce::dsp::WaveShaper<float> driveShaper { driveSine };
+    VoDriveScaleCache driveScale;
     std::atomic<bool> drivePost { false };
 
     BlockRamp drive { 0.0f, 0.0004 };

@@ -47,14 +47,20 @@ float driveSine (float x) noexcept
     return foldedFastSine (x);
 }
 
+VoDriveScale VoDriveScale::forGain (float gain, float (*shaper) (float)) noexcept
+{
+    const auto a = gain * piOverTen;
+    return { a, 1.0f / shaper (juce::jlimit (0.01f, halfPi, a)) };
+}
+
 void applyDrive (juce::dsp::WaveShaper<float>& shaper,
                  juce::dsp::ProcessContextReplacing<float>& context,
                  const float& gain)
 {
-    const auto a = gain * piOverTen;
-    const auto c = juce::jlimit (0.01f, halfPi, a);
     const auto function = shaper.functionToUse;
-    const auto normalise = 1.0f / function (c);
+    const auto scale = VoDriveScale::forGain (gain, function);
+    const auto a = scale.input;
+    const auto normalise = scale.normalise;
 
     auto& block = context.getOutputBlock();
     const auto n = block.getNumSamples();
@@ -93,7 +99,7 @@ void VoSkein_FilterMode_Base::createOversampling (size_t numChannels, size_t ord
 
 int VoSkein_FilterMode_Base::getOversamplerLatency() const noexcept
 {
-    return oversampling != nullptr ? (int) oversampling->getLatencyInSamples() : 0;
+    return (int) (oversampling != nullptr ? oversampling->getLatencyInSamples() : VoHalfBandOversampler::getLatencyInSamples());
 }
 
 //==============================================================================
@@ -147,6 +153,7 @@ float VoSkein_FilterMode_Base::getModDepth (int target, int source) const noexce
 
 void VoSkein_FilterMode_Base::storeModRows (float* const* rows, int numSamples, int numRows) noexcept
 {
+    forgetClearedRows();
     modRows = rows;
     modRowCount = rows != nullptr ? juce::jmax (0, numRows) : 0;
     modRowStart = 0;
@@ -188,9 +195,14 @@ void VoSkein_FilterMode_Base::fillDepthRows (const juce::AudioBuffer<float>& mod
 
         if (! depths.active.load())
         {
-            juce::FloatVectorOperations::clear (row, modRowLength);
+            if (! rowCleared[(size_t) target])
+                juce::FloatVectorOperations::clear (row, modRowLength);
+
+            rowCleared[(size_t) target] = true;
             continue;
         }
+
+        rowCleared[(size_t) target] = false;
 
         // A missing source channel counts as silence.
         juce::FloatVectorOperations::clear (row, n);

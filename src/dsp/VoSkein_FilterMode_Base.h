@@ -5,6 +5,8 @@
 #include <initializer_list>
 #include <memory>
 #include <juce_dsp/juce_dsp.h>
+#include "VoHalfBandOversampler.h"
+#include "VoLanes.h"
 #include "VoMod_ModBufHandler.h"
 
 /** The drive stage's shaping function: the framework's fast sine wherever it follows a sine
@@ -12,6 +14,57 @@
     hundreds for hot input), so the argument is first folded back by whole periods: the stage
     keeps shaping like a sine and the result stays within -1..1 for every input, NaN included. */
 float driveSine (float x) noexcept;
+
+/** driveSine in lanes, operation for operation (so with the same bits). */
+template <typename V>
+inline V driveSineLanes (V x) noexcept
+{
+    constexpr float pi = juce::MathConstants<float>::pi;
+    constexpr float twoPi = juce::MathConstants<float>::twoPi;
+    constexpr float foldLimit = 1.0e6f;
+
+    const auto withinPi = VoLanes::lessEqual (VoLanes::abs (x), V::broadcast (pi));   // false for NaN
+
+    if (VoLanes::allTrue (withinPi))
+        return VoLanes::fastSine (x);
+
+    // NaN lands on the lower limit, as in the scalar form.
+    auto y = VoLanes::min (VoLanes::max (x, V::broadcast (-foldLimit)), V::broadcast (foldLimit));
+    const auto turns = VoLanes::truncate (y * V::broadcast (1.0f / twoPi) + VoLanes::copySign (V::broadcast (0.5f), y));
+    y = VoLanes::min (VoLanes::max (y - turns * V::broadcast (twoPi), V::broadcast (-pi)), V::broadcast (pi));
+
+    return VoLanes::fastSine (VoLanes::select (withinPi, x, y));
+}
+
+/** The drive stage's two factors for a shaper gain: the input scale a = gain x pi/10 and the
+    normalisation 1 / shaper(min(max(a, 0.01), pi/2)). */
+struct VoDriveScale
+{
+    float input, normalise;
+
+    static VoDriveScale forGain (float gain, float (*shaper) (float) = driveSine) noexcept;
+
+    template <typename V>
+    V apply (V x) const noexcept    { return driveSineLanes (x * V::broadcast (input)) * V::broadcast (normalise); }
+};
+
+/** VoDriveScale::forGain with the fast sine, recomputed only when the gain changes. */
+struct VoDriveScaleCache
+{
+    const VoDriveScale& forGain (float gain) noexcept
+    {
+        if (! (gain == lastGain))
+        {
+            lastGain = gain;
+            scale = VoDriveScale::forGain (gain);
+        }
+
+        return scale;
+    }
+
+    float lastGain = std::numeric_limits<float>::quiet_NaN();
+    VoDriveScale scale { 0.0f, 0.0f };
+};
 
 /** Sine drive shared by both filter modes: a = gain x pi/10, every sample x becomes
     shaper(a x) / shaper(min(max(a, 0.01), pi/2)). With gain 1 an input of 1 stays at 1.
@@ -51,8 +104,10 @@ public:
     }
     virtual int getLatencySamples() { return 0; }
 
-    /** Replaces the oversampler: 2^order times, half-band polyphase IIR, fractional latency
-        left uncompensated (the reported latency is its truncation). Allocates. */
+    /** Replaces the framework's oversampler: 2^order times, half-band polyphase IIR, fractional
+        latency left uncompensated (the reported latency is its truncation). Allocates. Both
+        filter modes run the same 2x filter (order 1) in `halfBand` instead, which needs no
+        buffers; this one serves other orders. */
     void createOversampling (size_t numChannels, size_t order, bool maxQuality, size_t maxBlockSize);
 
     virtual void initialise() = 0;
@@ -85,6 +140,10 @@ public:
 
     static constexpr int maxModTargets = 10;
 
+    /** The lane kernels run on the plain scalar form instead of SSE2 (the same results; lets
+        tests cover both). */
+    void useScalarLanes (bool shouldUseScalar) noexcept { scalarLanes = shouldUseScalar; }
+
 protected:
     struct ModKey { int target; const char* name; };
 
@@ -93,6 +152,10 @@ protected:
     void fillModRouting (std::initializer_list<ModKey> depthDrivenTargets);
 
     void storeModRows (float* const* rows, int numSamples, int numRows) noexcept;
+
+    /** Forgets which rows this engine left zeroed (the rows are shared: another writer may have
+        used them since). Both modes call it from reset(), which precedes every mode switch. */
+    void forgetClearedRows() noexcept       { rowCleared.fill (false); }
     void clearModRows (int numSamples) noexcept;
 
     /** Each depth-driven row: source 0 x depth 1 + source 1 x depth 2, clipped to -1..+1,
@@ -109,11 +172,14 @@ protected:
     /** Row of a target, or nullptr when no such row has been lent. */
     float* getModRow (int target) const noexcept;
 
+    /** The framework oversampler's latency when one was created, else the 2x filter's. */
     int getOversamplerLatency() const noexcept;
 
     juce::dsp::ProcessSpec spec { 44100.0, 512, 2 };
     int oversamplingOrder = 1;
     std::unique_ptr<juce::dsp::Oversampling<float>> oversampling;
+    VoHalfBandOversampler halfBand;
+    bool scalarLanes = false;
 
     float* const* modRows = nullptr;
     int modRowCount = 0;
@@ -132,6 +198,7 @@ private:
 
     std::array<ModDepth, maxModTargets> modDepths;
     std::array<int, maxModTargets> depthDrivenTargets {};
+    std::array<bool, maxModTargets> rowCleared {};   // zeroed over its whole length and untouched since
     int numDepthDrivenTargets = 0;
 
     JUCE_DECLARE_NON_COPYABLE (VoSkein_FilterMode_Base)

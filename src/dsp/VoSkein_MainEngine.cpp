@@ -8,6 +8,7 @@ namespace
     constexpr double wetRampSeconds    = 0.0005;
     constexpr double fadeInSeconds     = (double) 0.003f;   // single precision: 48 kHz gives 144 steps, not 143
     constexpr double levelRampSeconds  = 0.1;
+    constexpr int dryRingSamples       = 256;   // far longer than any filter mode's latency
 
     float decibelsToGainOrSilence (float decibels) noexcept
     {
@@ -115,7 +116,7 @@ void VoSkein_MainEngine::prepare (const juce::dsp::ProcessSpec& hostSpec)
     const auto channels = (int) spec.numChannels;
     const auto maxBlock = (int) spec.maximumBlockSize;
 
-    dryDelay.setup ((int) (0.5 * rate), channels, 4);
+    dryDelay.setup (dryRingSamples, channels, 4);
     modSources.setSize (2, maxBlock);
 
     takeOverControlTargets();
@@ -271,8 +272,18 @@ void VoSkein_MainEngine::updateTransport (int numSamples, float& ppq, bool& isPl
 void VoSkein_MainEngine::applyLevel (juce::dsp::Gain<float>& gain, float decibels,
                                      juce::dsp::ProcessContextReplacing<float>& context)
 {
-    gain.setGainLinear (decibelsToGainOrSilence (decibels));
-    gain.process (context);
+    // The power only changes with the level. A settled gain is one multiply (none at exactly
+    // 1); the framework's process would build a per-sample gain array first.
+    auto& cache = &gain == &inputLevelGain ? inputLevelCache : outputLevelCache;
+    if (! (decibels == cache.decibels))
+        cache = { decibels, decibelsToGainOrSilence (decibels) };
+
+    gain.setGainLinear (cache.gain);
+
+    if (gain.isSmoothing())
+        gain.process (context);
+    else if (cache.gain != 1.0f)
+        context.getOutputBlock().multiplyBy (cache.gain);
 }
 
 void VoSkein_MainEngine::measureLevels (const juce::dsp::AudioBlock<float>& block, int firstSlot, float offset) noexcept

@@ -90,6 +90,8 @@ private:
     std::atomic<float> wetTarget { 0.0f }, bypassTarget { 0.0f };
 
     juce::dsp::Gain<float> inputLevelGain, outputLevelGain, processedGain;
+    struct LevelCache { float decibels = std::numeric_limits<float>::quiet_NaN(), gain = 0.0f; };
+    LevelCache inputLevelCache, outputLevelCache;   // the last level in dB and its gain
 
     juce::AudioBuffer<float> modSources, modTargets;
 

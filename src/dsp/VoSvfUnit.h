@@ -3,6 +3,8 @@
 #include <array>
 #include <atomic>
 #include <juce_dsp/juce_dsp.h>
+#include "VoCutoffSmoother.h"
+#include "VoSharedTables.h"
 #include "VoTptCore.h"
 
 /** Stereo state-variable filter (trapezoidal integrators) whose output morphs from low-pass
@@ -13,7 +15,11 @@
     Coefficients are computed for `sampleRate` with g = tan(f / sampleRate) and refreshed at
     the first sample of every block and then every 32 samples. One or two channels; further
     channels are left untouched. setCutoff and setCutoffSmoothing may be called from any
-    thread and take effect at the next block. */
+    thread and take effect at the next block.
+
+    Both channels run side by side in SIMD lanes (left in lanes 0 and 2, right in 1 and 3).
+    An engine can run the unit inside its own sample loop: beginBlock(), then per chunk
+    prepareChunk() and Lanes::loadCoefficients(), Lanes::tick() per sample, and endBlock(). */
 class VoSvfUnit
 {
 public:
@@ -39,32 +45,104 @@ public:
     void updateCoefficients (float smoothedCutoffValue, float resonanceCoefficient, float offset) noexcept;
     void computeModeWeights (float mode) noexcept;
 
+    //==============================================================================
+    /** Block start: resonance, response and offset for the whole block, smoothing coefficient. */
+    void beginBlock (float resonance, float mode, float offset) noexcept;
+
+    /** Smooths the cutoff over samples [start, end) of a chunk (start a multiple of 32) with
+        cutoffMod[i / 2] (modCount values) and sets the chunk's coefficients. */
+    void prepareChunk (const float* cutoffMod, int modCount, int start, int end) noexcept;
+
+    /** For an engine's own loop: the chunk from sample 2 x index begins (two samples smoothed,
+        coefficients set); the engine smooths the rest through cutoffSmoother(). */
+    void beginChunk (const float* cutoffMod, int index) noexcept;
+
+    float cutoffTarget (const float* cutoffMod, int index) const noexcept
+    {
+        return VoCutoffSmoother::targetFor (blockKnob, cutoffMod, index);
+    }
+
+    VoCutoffSmoother& cutoffSmoother() noexcept                 { return smoother; }
+    static constexpr bool smoothsInPairs = false;
+
+    /** Block end: a state spoiled by non-finite input is cleared (returns false: the caller
+        silences the block); tiny states are flushed. */
+    bool endBlock() noexcept;
+
+    template <typename V>
+    struct Lanes
+    {
+        explicit Lanes (const VoSvfUnit& unit) noexcept
+        {
+            core.s1 = V::load (unit.laneState1);
+            core.s2 = V::load (unit.laneState2);
+        }
+
+        void loadCoefficients (const VoSvfUnit& unit) noexcept
+        {
+            core.setCoefficients (unit.laneA1, unit.laneA2, unit.laneA3);
+            out1 = V::load (unit.laneOut1);
+            out2 = V::load (unit.laneOut2);
+            out3 = V::load (unit.laneOut3);
+        }
+
+        /** x: left in lanes 0 and 2, right in 1 and 3. */
+        V tick (V x) noexcept
+        {
+            const auto y = (out1 * core.s1 + out2 * core.s2) + out3 * x;
+            core.advance (x);
+            return y;
+        }
+
+        void store (VoSvfUnit& unit) const noexcept
+        {
+            core.s1.store (unit.laneState1);
+            core.s2.store (unit.laneState2);
+        }
+
+        VoTptCore::Lanes<V> core;
+        V out1, out2, out3;
+    };
+
     using Coefficients = VoTptCore::Coefficients;
 
     const Coefficients& getCoefficients (int set) const noexcept { return coefficients[(size_t) juce::jlimit (0, 1, set)]; }
     float getModeWeight (int response) const noexcept           { return modeWeights[(size_t) juce::jlimit (0, 2, response)]; }
     float getSmoothingTime() const noexcept                     { return smoothingTime.load(); }
-    float getSmoothedCutoff() const noexcept                    { return smoothedCutoff; }
+    float getSmoothedCutoff() const noexcept                    { return smoother.value; }
     float getSampleRate() const noexcept                        { return sampleRate; }
 
     static constexpr int updateInterval = 32;
     static constexpr float minCutoffHz = 26.0f, maxCutoffHz = 20060.0f, maxOffsetCutoffHz = 20065.0f;
 
 private:
-    void filterChunk (float* const* channels, int numChannels, int start, int length) noexcept;
-    void flushTinyStates() noexcept;
+    void computeCoefficients (float smoothedCutoffValue, float resonanceCoefficient, float shift) noexcept;
+    void refreshCoefficients (float smoothedCutoffValue) noexcept;
+    static float octaveShift (float offset) noexcept;
 
     float sampleRate = 44100.0f;
     float rateMultiplier = 1.0f;
     std::atomic<float> cutoff { 1.0f };
     std::atomic<float> smoothingTime { 0.015f };
-    int updateCountdown = 0;
 
-    std::array<float, 2> ic1eq {}, ic2eq {};
+    // Block constants.
+    float blockResonanceCoefficient = 0.13f;
+    float blockShift = 0.0f;    // 0: no offset
+    float blockKnob = 1.0f;
+    float lastResonance = -1.0f, lastOffset = 0.0f, lastMode = 0.0f;
+    float coefficientsCutoff = -1.0f;    // the smoothed cutoff the lane coefficients hold
+    bool coefficientsDue = true;
+
+    VoCutoffSmoother smoother;
     std::array<Coefficients, 2> coefficients;   // 0 left (offset), 1 right
     std::array<float, 3> modeWeights { 1.0f, 0.0f, 0.0f };
-    float smoothedCutoff = 0.0f;
-    float smoothingCoefficient = 0.0f;
 
-    juce::dsp::LookupTableTransform<float> sqrtTable, tanTable;
+    // Per lane: the core's coefficients, and the output low w_l + band w_b + high w_h
+    // written as out1 s1 + out2 s2 + out3 x over the state before the sample.
+    alignas (16) float laneA1[4] {}, laneA2[4] {}, laneA3[4] {};
+    alignas (16) float laneOut1[4] {}, laneOut2[4] {}, laneOut3[4] {};
+    alignas (16) float laneState1[4] {}, laneState2[4] {};
+
+    const juce::dsp::LookupTableTransform<float>& sqrtTable;
+    const juce::dsp::LookupTableTransform<float>& tanTable;
 };

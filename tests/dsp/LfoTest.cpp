@@ -238,3 +238,28 @@ TEST_F (LfoFixture, aSampleRateBelow1kHzIsTreatedAs1kHz)
     prepare (100.0);
     EXPECT_EQ (lfo.getSampleRate(), 1000.0f);
 }
+
+TEST (LfoWaveTables, giveTheFrameworksTableTransformBitForBit)
+{
+    constexpr int shapeOfWave[] = { 0, 2, 4, 7, 5, 8, 10 };
+    const auto& tables = VoLfo::sharedWaveTables();
+
+    std::vector<float> phases;
+    for (int i = 0; i <= 20000; ++i)
+        phases.push_back ((float) i / 20000.0f);
+    for (const auto p : { -0.5f, 1.5f, 0.999999f, 1.0f / 63.0f, 62.0f / 63.0f })
+        phases.push_back (p);
+
+    for (size_t w = 0; w < tables.size(); ++w)
+    {
+        const juce::dsp::LookupTableTransform<float> framework (makeLfoShape (shapeOfWave[w]), 0.0f, 1.0f, 64);
+        auto looked = phases;
+        tables[w].lookUp (looked.data(), (int) looked.size());
+
+        for (size_t i = 0; i < phases.size(); ++i)
+        {
+            ASSERT_EQ (looked[i], framework.processSample (phases[i])) << "wave " << w << ", phase " << phases[i];
+            ASSERT_EQ (tables[w].at (phases[i]), looked[i]) << "wave " << w << ", phase " << phases[i];
+        }
+    }
+}

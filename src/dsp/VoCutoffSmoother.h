@@ -1,0 +1,106 @@
+#pragma once
+
+#include "VoTptCore.h"
+
+/** One-pole smoother of a filter unit's normalised cutoff, run per sample toward targets that
+    change every second sample (one modulation value serves two samples).
+
+    The units refresh their coefficients from the smoothed value at the first sample of each
+    chunk, so a chunk's smoothing can run ahead of its filtering, or alongside it: an engine
+    that runs a unit inside its own loop takes beginning of each chunk from runChunkStart()
+    and then steps a copy through the chunk's remaining samples, two at a time. */
+struct VoCutoffSmoother
+{
+    float value = 0.0f;
+    float coefficient = 0.0f;
+    float pairCoefficient = 0.0f;
+
+    void setCoefficient (float c) noexcept
+    {
+        coefficient = c;
+        pairCoefficient = c * (2.0f - c);
+    }
+
+    /** A unit's target for modulation value `index`: knob + mod[index] limited to 0..1 (no
+        modulation when mod is nullptr). */
+    static float targetFor (float knob, const float* mod, int index) noexcept
+    {
+        return VoTptCore::limitUnit (knob + (mod != nullptr ? mod[index] : 0.0f));
+    }
+
+    void step (float target) noexcept       { value += (target - value) * coefficient; }
+
+    /** Two steps toward one target as one step of c (2 - c). */
+    void stepPair (float target) noexcept   { value += (target - value) * pairCoefficient; }
+
+    /** The two samples of one modulation value: single steps, or one pair step. */
+    void stepTwo (float target, bool inPairs) noexcept
+    {
+        if (inPairs)
+        {
+            stepPair (target);
+        }
+        else
+        {
+            step (target);
+            step (target);
+        }
+    }
+
+    /** A chunk's first two samples (one modulation value), start even: onFirst (value)
+        receives the value after the first. */
+    template <typename OnFirst>
+    void runChunkStart (float target, OnFirst&& onFirst) noexcept
+    {
+        step (target);
+        onFirst (value);
+        step (target);
+    }
+
+    /** Samples [start, end) of a chunk toward targetFor (knob, mod, i / 2), with modCount
+        modulation values (the last sample of an odd-length block wraps to the first). */
+    template <typename OnFirst>
+    void runModulatedChunk (const float* mod, int modCount, float knob, int start, int end,
+                            OnFirst&& onFirst, bool inPairs) noexcept
+    {
+        runChunk (start, end,
+                  [=] (int i) noexcept
+                  {
+                      auto index = i >> 1;
+                      if (index >= modCount)
+                          index -= modCount;
+
+                      return targetFor (knob, mod, index);
+                  },
+                  onFirst, inPairs);
+    }
+
+    /** Samples [start, end) of a chunk, start even; targetAt (i) is the target of sample i
+        and onFirst (value) receives the value after the chunk's first sample. The rest of
+        the chunk runs a pair at a time when inPairs is set, else sample by sample. */
+    template <typename TargetAt, typename OnFirst>
+    void runChunk (int start, int end, TargetAt&& targetAt, OnFirst&& onFirst, bool inPairs) noexcept
+    {
+        const auto first = targetAt (start);
+        step (first);
+        onFirst (value);
+
+        if (! inPairs)
+        {
+            for (int i = start + 1; i < end; ++i)
+                step (targetAt (i));
+
+            return;
+        }
+
+        auto i = start + 1;
+        if (i < end)
+            step (first);
+
+        for (++i; i + 1 < end; i += 2)
+            stepPair (targetAt (i));
+
+        if (i < end)
+            step (targetAt (i));
+    }
+};
