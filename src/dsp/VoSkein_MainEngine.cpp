@@ -25,12 +25,12 @@ VoSkein_MainEngine::VoSkein_MainEngine()
 {
     initialise();
     fillRoutingLists();
-    startTimer (45);
+    meterTimer.startTimer (45);
 }
 
 VoSkein_MainEngine::~VoSkein_MainEngine()
 {
-    stopTimer();
+    meterTimer.disconnect();
     equaliser.reset();
     ampStage.reset();
     filterModeEngines.remove (1);
@@ -41,6 +41,7 @@ void VoSkein_MainEngine::initialise()
 {
     spec = { 1000.0, 10, 2 };
     dryDelay.setup (1024, 2, 16);
+    bypassDelay.setup (1024, 2, 16);
 
     filterModeEngines.clear();
     filterModeEngines.add (new VoSkein_FilterModeEngine_SVF());
@@ -116,6 +117,7 @@ void VoSkein_MainEngine::prepare (const juce::dsp::ProcessSpec& hostSpec)
     const auto maxBlock = (int) spec.maximumBlockSize;
 
     dryDelay.setup ((int) (0.5 * rate), channels, 4);
+    bypassDelay.setup ((int) (0.5 * rate), channels, 4);
     modSources.setSize (2, maxBlock);
 
     takeOverControlTargets();
@@ -167,6 +169,7 @@ void VoSkein_MainEngine::reset()
     bypassBuffer.clear();
     dryBlock.clear();
     dryDelay.clear();
+    bypassDelay.clear();
     processedGain.reset();
     limiter.reset();
     inputLevelGain.reset();
@@ -315,10 +318,11 @@ void VoSkein_MainEngine::process (juce::dsp::ProcessContextReplacing<float>& con
     updateTransport (n, ppq, isPlaying);
     playingInLastBlock = isPlaying;
 
+    // The input always runs through the bypass delay, so that a bypass ramp starting at
+    // any moment finds the input of the last `latency` samples there.
+    const auto latency = filterLatency + (limiterIsOn ? limiter.getLookAheadSamples() : 0);
     const auto bypass = bypassAmount.getNextValue();
-    if (bypass > 0.0f)
-        for (int ch = 0; ch < numChannels; ++ch)
-            bypassBuffer.copyFrom (ch, 0, block.getChannelPointer ((size_t) ch), n, bypass);
+    delayBypassCopy (block, numChannels, n, latency, bypass);
 
     applyLevel (inputLevelGain, inputLevelDb.load(), context);
 
@@ -341,7 +345,7 @@ void VoSkein_MainEngine::process (juce::dsp::ProcessContextReplacing<float>& con
         dryDelay.process (dryContext, n);
     }
 
-    latencySamples.store (filterLatency + (limiterIsOn ? limiter.getLookAheadSamples() : 0));
+    latencySamples.store (latency);
 
     if (modeChanged)
         filterEngine.reset();
@@ -405,7 +409,22 @@ void VoSkein_MainEngine::publishMeterLevels()
     }
 }
 
-void VoSkein_MainEngine::timerCallback()
+void VoSkein_MainEngine::delayBypassCopy (const juce::dsp::AudioBlock<float>& block, int numChannels, int n,
+                                          int latency, float bypass)
+{
+    auto copy = juce::dsp::AudioBlock<float> (bypassBuffer).getSubBlock (0, (size_t) n)
+                                                          .getSubsetChannelBlock (0, (size_t) numChannels);
+    copy.copyFrom (block.getSubsetChannelBlock (0, (size_t) numChannels));
+
+    bypassDelay.delaySamples = juce::jlimit (0, bypassDelay.getRingSize() - 1, latency);
+    juce::dsp::ProcessContextReplacing<float> context (copy);
+    bypassDelay.process (context, n);
+
+    if (bypass > 0.0f)
+        copy.multiplyBy (bypass);
+}
+
+void VoSkein_MainEngine::meterTick()
 {
     publishMeterLevels();
     metersDue.store (true);

@@ -468,32 +468,104 @@ TEST (StateDocument, HugeTextIsRefusedAndDeepNestingIsNotFollowed)
     EXPECT_FLOAT_EQ (get (p, "svf_cf"), 0.3f);
 }
 
-TEST (StateDocument, ADocumentGivenOffTheMessageThreadIsAppliedThereAndWrittenBackMeanwhile)
+TEST (StateDocument, AHostStateIsInEffectWhenSetStateInformationReturnsOnAnyThread)
 {
     Processor source;
     set (source, "svf_cf", 0.3f);
     set (source, "reso_mode", 1.0f);
+    set (source, "out_lim", 0.0f);
     source.setPresetName ("Remote");
-    juce::MemoryBlock chunk, writtenMeanwhile;
+    juce::MemoryBlock chunk;
     source.getStateInformation (chunk);
     const auto sourceText = source.getStateAsText();
 
-    Processor p;
-    std::thread host ([&]
+    for (const bool onMessageThread : { true, false })
     {
-        p.setStateInformation (chunk.getData(), (int) chunk.getSize());
-        p.getStateInformation (writtenMeanwhile);
-    });
-    host.join();
+        SCOPED_TRACE (onMessageThread ? "message thread" : "host thread");
+        Processor p;
+        p.prepareToPlay (48000.0, 64);
+        juce::MemoryBlock writtenBack;
+        float cutoff = 0.0f, rawCutoff = 0.0f;
+        int latency = -1;
 
-    EXPECT_EQ (writtenMeanwhile, chunk);
-    EXPECT_EQ (get (p, "svf_cf"), 1.0f);   // not yet: the message thread has not run
+        auto restore = [&]
+        {
+            p.setStateInformation (chunk.getData(), (int) chunk.getSize());
+            cutoff = get (p, "svf_cf");
+            rawCutoff = real (p, "svf_cf");
+            p.getStateInformation (writtenBack);
 
-    EXPECT_TRUE (MessageLoop::pumpUntil ([&] { return get (p, "svf_cf") != 1.0f; }));
-    EXPECT_FLOAT_EQ (get (p, "svf_cf"), 0.3f);
-    EXPECT_EQ (get (p, "reso_mode"), 1.0f);
-    EXPECT_EQ (p.getPresetNameValue().toString(), "Remote");
-    EXPECT_EQ (p.getStateAsText(), sourceText);
+            // The next block already plays the restored state.
+            juce::AudioBuffer<float> audio (2, 64);
+            audio.clear();
+            juce::MidiBuffer midi;
+            p.processBlock (audio, midi);
+            latency = p.getEngine()->getEngineLatencySamples();
+        };
+
+        if (onMessageThread)
+            restore();
+        else
+            std::thread (restore).join();
+
+        EXPECT_FLOAT_EQ (cutoff, 0.3f);
+        EXPECT_FLOAT_EQ (rawCutoff, 0.3f);
+        EXPECT_EQ (writtenBack, chunk);
+        EXPECT_EQ (latency, p.getEngine()->getFilterModeEngine (0).getLatencySamples());   // limiter off
+        EXPECT_EQ (p.getPresetName(), "Remote");
+
+        // The message thread's part follows: the preset-name Value, the tree, the undo history.
+        EXPECT_TRUE (MessageLoop::pumpUntil ([&] { return ! p.isRestorePending() && p.getPresetNameValue().toString() == "Remote"; }));
+        EXPECT_EQ (p.getStateAsText(), sourceText);
+        EXPECT_FLOAT_EQ ((float) p.getParameterState().state.getChildWithProperty ("id", "svf_cf").getProperty ("value"), 0.3f);
+        p.undo();
+        EXPECT_FLOAT_EQ (get (p, "svf_cf"), 0.3f);
+    }
+}
+
+namespace
+{
+    /** Counts what a host's wrapper would hear as edits. */
+    struct HostEdits : public juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override { ++count; }
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+        std::atomic<int> count { 0 };
+    };
+}
+
+TEST (StateDocument, AHostStateIsNotReportedBackToTheHostAsEdits)
+{
+    Processor source;
+    set (source, "svf_cf", 0.3f);
+    set (source, "eq_on", 1.0f);
+    juce::MemoryBlock chunk;
+    source.getStateInformation (chunk);
+
+    for (const bool onMessageThread : { true, false })
+    {
+        SCOPED_TRACE (onMessageThread ? "message thread" : "host thread");
+        Processor p;
+        HostEdits edits;
+        p.addListener (&edits);
+
+        auto restore = [&] { p.setStateInformation (chunk.getData(), (int) chunk.getSize()); };
+        if (onMessageThread)
+            restore();
+        else
+            std::thread (restore).join();
+
+        ASSERT_TRUE (MessageLoop::pumpUntil ([&] { return ! p.isRestorePending() && ! p.isTimerRunning (Processor::clearUndoTimer); }));
+        MessageLoop::runPendingMessages();
+        EXPECT_EQ (edits.count.load(), 0);
+        EXPECT_EQ (p.getPresetName(), "Preset");   // no modified mark either
+        EXPECT_FALSE (p.isTimerRunning (Processor::modifiedMarkTimer));
+
+        // An edit afterwards is still the host's to hear.
+        p.getParameterState().getParameter ("svf_reso")->setValueNotifyingHost (0.5f);
+        EXPECT_EQ (edits.count.load(), 1);
+        p.removeListener (&edits);
+    }
 }
 
 TEST (StateDocument, AProcessorDeletedWithADocumentStillWaitingGoesCleanly)
