@@ -82,10 +82,10 @@ TEST (MainEngine, RoutesEveryParameterIdToTheStageThatOwnsIt)
         EXPECT_EQ (engine.routeOf (id), Route::none) << "\"" << id << "\"";
 }
 
-TEST (MainEngine, PassesBlocksUnchangedUntilPreparedWithARealSpecification)
+TEST (MainEngine, PassesBlocksUnchangedUntilPreparedWithARealProcessSpec)
 {
     EngineWithDefaults e;
-    e.prepare (1000.0, 10);   // the placeholder specification itself: nothing changes
+    e.prepare (1000.0, 10);   // the placeholder process spec itself: nothing changes
     EXPECT_FALSE (e.engine.isReady());
 
     juce::AudioBuffer<float> audio (2, 8);
@@ -113,7 +113,9 @@ TEST (MainEngine, KnowsItsLatencyRightAfterPrepare)
             << "latency " << e.engine.getEngineLatencySamples();
 
         if (limiterOn == 0.0f)
+        {
             EXPECT_EQ (e.engine.getEngineLatencySamples(), filterLatency);
+        }
     }
 }
 
@@ -196,7 +198,7 @@ TEST (MainEngine, BypassReachesTheUntouchedInputAfterItsRamp)
     EXPECT_EQ (e.processConstant (0.3f, 64, 5), 0.3f);
 }
 
-TEST (MainEngine, RepeatedPrepareWithTheSameSpecificationChangesNothing)
+TEST (MainEngine, RepeatedPrepareWithTheSameProcessSpecChangesNothing)
 {
     EngineWithDefaults e;
     e.useDryPathOnly();

@@ -1,6 +1,8 @@
 // The state and the settings file through the built modules, loaded as a host loads them.
 #include <map>
+#include <thread>
 #include <gtest/gtest.h>
+#include "MessageLoop.h"
 #include "VoPluginHost.h"
 
 namespace
@@ -129,22 +131,33 @@ namespace
         VoPluginHost::processOffline (plugin, audio, { 512 });
     }
 
-    /** Waits until the restored values arrive: a module applies a state given off its
-        message thread on that thread. */
-    bool waitForValues (juce::AudioPluginInstance& plugin, const std::vector<float>& expected)
+    bool sameValues (const std::vector<float>& values, const std::vector<float>& expected)
     {
-        for (int attempt = 0; attempt < 150; ++attempt)
-        {
-            VoPluginHost::pumpMessages (20);
-            const auto values = hostValues (plugin);
+        return std::equal (values.begin(), values.end(), expected.begin(), expected.end(),
+                           [] (float a, float b) { return std::abs (a - b) < 1.0e-6f; });
+    }
 
-            if (std::equal (values.begin(), values.end(), expected.begin(), expected.end(),
-                            [] (float a, float b) { return std::abs (a - b) < 1.0e-6f; }))
-                return true;
+    /** Counts the value and gesture notifications a host's parameters receive. */
+    struct HostSideNotifications : public juce::AudioProcessorParameter::Listener
+    {
+        explicit HostSideNotifications (juce::AudioPluginInstance& p) : plugin (p)
+        {
+            for (auto* parameter : plugin.getParameters())
+                parameter->addListener (this);
         }
 
-        return false;
-    }
+        ~HostSideNotifications() override
+        {
+            for (auto* parameter : plugin.getParameters())
+                parameter->removeListener (this);
+        }
+
+        void parameterValueChanged (int, float) override       { ++count; }
+        void parameterGestureChanged (int, bool) override      { ++count; }
+
+        juce::AudioPluginInstance& plugin;
+        std::atomic<int> count { 0 };
+    };
 
     juce::File settingsFile()
     {
@@ -196,7 +209,7 @@ TEST (StateModule, AStateSavedByEitherModuleRestoresTheSame52ValuesInEither)
             const auto hostState = hostStateFor (bank, to);
             restored->setStateInformation (hostState.getData(), (int) hostState.getSize());
 
-            EXPECT_TRUE (waitForValues (*restored, expected));
+            EXPECT_TRUE (sameValues (hostValues (*restored), expected));
 
             juce::MemoryBlock savedAgain;
             restored->getStateInformation (savedAgain);
@@ -207,6 +220,64 @@ TEST (StateModule, AStateSavedByEitherModuleRestoresTheSame52ValuesInEither)
             unload (restored);
             unload (source);
         }
+    }
+}
+
+TEST (StateModule, AStateRestoredOnAHostThreadHoldsAtOnceAndIsNotReportedBackAsEdits)
+{
+    for (const auto format : { Format::vst3, Format::vst2 })
+    {
+        SCOPED_TRACE (nameOf (format));
+
+        auto source = loadModule (format);
+        ASSERT_NE (source, nullptr);
+        const std::map<int, float> edits { { 5, 0.3f }, { 16, 1.0f }, { 37, 1.0f }, { 38, 0.8f }, { 48, 0.0f } };
+        for (const auto& [index, value] : edits)
+            source->getParameters()[index]->setValueNotifyingHost (value);
+
+        processABlock (*source);
+        VoPluginHost::pumpMessages (100);
+
+        juce::MemoryBlock saved;
+        source->getStateInformation (saved);
+        const auto expected = hostValues (*source);
+
+        auto restored = loadModule (format);
+        ASSERT_NE (restored, nullptr);
+        processABlock (*restored);
+        VoPluginHost::pumpMessages (20);
+        const auto latencyBefore = restored->getLatencySamples();
+
+        // The host's thread restores while its message thread keeps running.
+        std::vector<float> readAtOnce;
+        std::atomic<bool> done { false };
+        std::thread hostThread ([&]
+        {
+            restored->setStateInformation (saved.getData(), (int) saved.getSize());
+            readAtOnce = hostValues (*restored);
+            done = true;
+        });
+        EXPECT_TRUE (MessageLoop::pumpUntil ([&] { return done.load(); }));
+        hostThread.join();
+
+        EXPECT_TRUE (sameValues (readAtOnce, expected));
+
+        // The restored limiter switch changes the latency, which the module reports from
+        // its message thread after the next block: once the host has that, the module's
+        // message thread has had its turn after the restore.
+        {
+            HostSideNotifications notifications (*restored);
+            processABlock (*restored);
+            EXPECT_TRUE (MessageLoop::pumpUntil ([&] { return restored->getLatencySamples() != latencyBefore; },
+                                                 [&] { processABlock (*restored); }));
+            MessageLoop::runPendingMessages();
+
+            EXPECT_EQ (notifications.count.load(), 0);
+            EXPECT_TRUE (sameValues (hostValues (*restored), expected));
+        }
+
+        unload (restored);
+        unload (source);
     }
 }
 

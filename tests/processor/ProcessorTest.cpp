@@ -70,7 +70,9 @@ TEST (Processor, OffersTheFiftyTwoParametersWithTextAndSteps)
         EXPECT_FLOAT_EQ (parameter->getDefaultValue(), table.getDefaultValue (i) / table.getRangeEnd (i));
         EXPECT_EQ (parameter->isDiscrete(), table.isStepped (i));
         if (table.isStepped (i))
+        {
             EXPECT_EQ (parameter->getNumSteps(), (int) table.getRangeEnd (i) + 1);
+        }
 
         // A host asks for texts at any value; an empty text function would crash here.
         for (auto v : { 0.0f, 0.37f, 1.0f })
@@ -103,8 +105,10 @@ TEST (Processor, ConstructionLeavesNoUndoStepAndNoModifiedMark)
 {
     Zivezuz_idurUrezeVuzivurav p;
     ASSERT_TRUE (constructionSettled (p));
-    MessageLoop::pump (400);   // past the 300 ms a modified mark would take
 
+    // Housekeeping has run for 100 ms: an edit noted by construction would have started these.
+    EXPECT_FALSE (p.isTimerRunning (Zivezuz_idurUrezeVuzivurav::modifiedMarkTimer));
+    EXPECT_FALSE (p.isTimerRunning (Zivezuz_idurUrezeVuzivurav::undoStepTimer));
     EXPECT_FALSE (p.getUndoManager().canUndo());
     EXPECT_EQ (p.getPresetName(), "Preset");
 }

@@ -372,7 +372,6 @@ TEST (StateDocument, DocumentTypeAndEntityDeclarationsAreRefusedAtOnce)
         const auto chunk = chunkOf (text);
         returnsWithin (20, [&] { p.setStateInformation (chunk.getData(), (int) chunk.getSize()); });
 
-        pumpMessages (20);
         EXPECT_EQ (p.getStateAsText(), before) << text;
     }
 }
@@ -590,13 +589,15 @@ TEST (StateDocument, AProcessorDeletedWithADocumentStillWaitingGoesCleanly)
 TEST (StateDocument, ALoadedPresetIsNotMarkedModifiedByAnEditJustBeforeIt)
 {
     Processor p;
-    pumpMessages (150);
+    ASSERT_TRUE (MessageLoop::pumpUntil ([&] { return ! p.isTimerRunning (Processor::clearUndoTimer); }));
 
     set (p, "svf_cf", 0.3f);
-    pumpMessages (50);
+    ASSERT_TRUE (p.isTimerRunning (Processor::modifiedMarkTimer));
     p.setStateFromText (document ({ { "presetName", "Lead" }, { "svf_reso", "0.4" } }));
-    pumpMessages (500);
 
+    // The edit's undo step still closes; the mark that would follow it is gone with the load.
+    EXPECT_TRUE (MessageLoop::pumpUntil ([&] { return ! p.isTimerRunning (Processor::undoStepTimer); }));
+    EXPECT_FALSE (p.isTimerRunning (Processor::modifiedMarkTimer));
     EXPECT_EQ (p.getPresetName(), "Lead");
     EXPECT_FLOAT_EQ (get (p, "svf_reso"), 0.4f);
 }
@@ -604,10 +605,10 @@ TEST (StateDocument, ALoadedPresetIsNotMarkedModifiedByAnEditJustBeforeIt)
 TEST (StateDocument, UndoCannotTakeBackTheFirstDocumentHoweverLateItCame)
 {
     Processor p;
-    pumpMessages (300);
+    ASSERT_TRUE (MessageLoop::pumpUntil ([&] { return ! p.isTimerRunning (Processor::clearUndoTimer); }));
 
     p.setStateFromText (document ({ { "svf_cf", "0.2" } }));
-    pumpMessages (200);
+    p.getParameterState().copyState();   // whatever the tree still had to record
     p.undo();
 
     EXPECT_FLOAT_EQ (get (p, "svf_cf"), 0.2f);
