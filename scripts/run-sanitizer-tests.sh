@@ -7,16 +7,10 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 
-bash scripts/install-deps.sh
-
-export CCACHE_BASEDIR="$root"
-export CCACHE_NOHASHDIR=1
-
-jobs="${VO_JOBS:-$(nproc)}"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVO_SANITIZE=address,undefined
-cmake --build build-asan --parallel "$jobs" --target vo_unit_tests vo_rt_tests
+VO_BUILD_DIR=build-asan VO_BUILD_TYPE=Debug VO_CMAKE_ARGS="-DVO_SANITIZE=address,undefined" \
+  bash scripts/build.sh vo_unit_tests vo_rt_tests
 
 cd build-asan
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-ctest --output-on-failure --parallel "$jobs" --timeout 1800
+ctest --output-on-failure --parallel "${VO_JOBS:-$(nproc)}" --timeout 1800

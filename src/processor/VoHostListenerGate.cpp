@@ -30,17 +30,23 @@ void VoHostListenerGate::Forwarder::audioProcessorParameterChangeGestureEnd (juc
         t->audioProcessorParameterChangeGestureEnd (p, index);
 }
 
+VoHostListenerGate::Forwarder* VoHostListenerGate::find (juce::AudioProcessorListener* listener) const
+{
+    for (auto* f : forwarders)
+        if (f->original == listener)
+            return f;
+
+    return nullptr;
+}
+
 juce::AudioProcessorListener* VoHostListenerGate::forwarderFor (juce::AudioProcessorListener* listener)
 {
     const juce::ScopedLock sl (lock);
 
-    for (auto* f : forwarders)
+    if (auto* f = find (listener))
     {
-        if (f->original == listener)
-        {
-            f->target = listener;
-            return f;
-        }
+        f->target = listener;
+        return f;
     }
 
     return forwarders.add (new Forwarder (listener));
@@ -50,16 +56,11 @@ juce::AudioProcessorListener* VoHostListenerGate::release (juce::AudioProcessorL
 {
     const juce::ScopedLock sl (lock);
 
-    for (auto* f : forwarders)
-    {
-        if (f->original == listener)
-        {
-            f->target = nullptr;
-            return f;
-        }
-    }
+    auto* f = find (listener);
+    if (f != nullptr)
+        f->target = nullptr;
 
-    return nullptr;
+    return f;
 }
 
 VoHostListenerGate::ScopedSilence::ScopedSilence()  { ++silenceDepth; }

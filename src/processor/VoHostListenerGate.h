@@ -43,6 +43,8 @@ private:
         std::atomic<juce::AudioProcessorListener*> target;
     };
 
+    Forwarder* find (juce::AudioProcessorListener* listener) const;
+
     juce::CriticalSection lock;
     juce::OwnedArray<Forwarder> forwarders;
 

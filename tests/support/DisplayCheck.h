@@ -1,33 +1,14 @@
 #pragma once
 
 // Tests that draw through X11 need a display; without one they skip instead of failing
-// inside the framework's windowing code.
-#include <cstdlib>
+// inside the framework's windowing code. The X11 headers stay in DisplayCheck.cpp: their
+// macros (KeyPress, None, ...) clash with the framework's names.
 #include <gtest/gtest.h>
-#include <X11/Xlib.h>
 
 namespace VoDisplay
 {
     /** True when an X display named by DISPLAY can be opened. */
-    inline bool available()
-    {
-        static const bool open = []
-        {
-            const char* name = std::getenv ("DISPLAY");
-            if (name == nullptr || *name == 0)
-                return false;
-
-            if (auto* display = XOpenDisplay (name))
-            {
-                XCloseDisplay (display);
-                return true;
-            }
-
-            return false;
-        }();
-
-        return open;
-    }
+    bool available();
 }
 
 /** Skips the current test, with the reason, when no display is there. */
