@@ -391,6 +391,23 @@ TEST (StateDocument, ValuesWithReferencesOtherThanNamedEntitiesAndCharactersAreR
     EXPECT_EQ (p.getPresetName(), "&<>\"'AB");
 }
 
+TEST (StateDocument, NamesThatAreNotXmlNamesAreRefused)
+{
+    Processor p;
+    const auto before = p.getStateAsText();
+
+    // The framework's reader takes these, though the elements it builds call them invalid.
+    for (const auto* text : { "<VERAZIVAZED svf_cf=\"0.2\" 9x=\"1\"/>", "<VERAZIVAZED svf_cf=\"0.2\" .x=\"1\"/>",
+                              "<VERAZIVAZED svf_cf=\"0.2\" -x=\"1\"/>", "<9VERAZIVAZED svf_cf=\"0.2\"/>" })
+    {
+        p.setStateFromText (text);
+        EXPECT_EQ (p.getStateAsText(), before) << text;
+    }
+
+    p.setStateFromText ("<VERAZIVAZED svf_cf=\"0.2\" _x=\"1\" x.y-z=\"2\"/>");   // odd but valid: the rest loads
+    EXPECT_FLOAT_EQ (get (p, "svf_cf"), 0.2f);
+}
+
 TEST (StateDocument, EveryTruncationOfADocumentChangesNothing)
 {
     const auto full = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
