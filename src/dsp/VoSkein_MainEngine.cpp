@@ -8,6 +8,7 @@ namespace
     constexpr double wetRampSeconds    = 0.0005;
     constexpr double fadeInSeconds     = (double) 0.003f;   // single precision: 48 kHz gives 144 steps, not 143
     constexpr double levelRampSeconds  = 0.1;
+    constexpr int bypassRingSamples    = 2048;   // the longest latency: a filter mode's few samples and at most 1023 of look-ahead
 
     float decibelsToGainOrSilence (float decibels) noexcept
     {
@@ -41,7 +42,7 @@ void VoSkein_MainEngine::initialise()
 {
     spec = { 1000.0, 10, 2 };
     dryDelay.setup (1024, 2, 16);
-    bypassDelay.setup (1024, 2, 16);
+    bypassDelay.setup (bypassRingSamples, 2, 16);
 
     filterModeEngines.clear();
     filterModeEngines.add (new VoSkein_FilterModeEngine_SVF());
@@ -117,7 +118,7 @@ void VoSkein_MainEngine::prepare (const juce::dsp::ProcessSpec& hostSpec)
     const auto maxBlock = (int) spec.maximumBlockSize;
 
     dryDelay.setup ((int) (0.5 * rate), channels, 4);
-    bypassDelay.setup ((int) (0.5 * rate), channels, 4);
+    bypassDelay.setup (bypassRingSamples, channels, 4);
     modSources.setSize (2, maxBlock);
 
     takeOverControlTargets();
