@@ -9,6 +9,7 @@ namespace
     constexpr double fadeInSeconds     = (double) 0.003f;   // single precision: 48 kHz gives 144 steps, not 143
     constexpr double levelRampSeconds  = 0.1;
     constexpr int dryRingSamples       = 256;   // far longer than any filter mode's latency
+    constexpr int bypassRingSamples    = 2048;   // the longest latency: a filter mode's few samples and at most 1023 of look-ahead
 
     float decibelsToGainOrSilence (float decibels) noexcept
     {
@@ -26,12 +27,12 @@ VoSkein_MainEngine::VoSkein_MainEngine()
 {
     initialise();
     fillRoutingLists();
-    startTimer (45);
+    meterTimer.startTimer (45);
 }
 
 VoSkein_MainEngine::~VoSkein_MainEngine()
 {
-    stopTimer();
+    meterTimer.disconnect();
     equaliser.reset();
     ampStage.reset();
     filterModeEngines.remove (1);
@@ -42,6 +43,7 @@ void VoSkein_MainEngine::initialise()
 {
     spec = { 1000.0, 10, 2 };
     dryDelay.setup (1024, 2, 16);
+    bypassDelay.setup (bypassRingSamples, 2, 16);
 
     filterModeEngines.clear();
     filterModeEngines.add (new VoSkein_FilterModeEngine_SVF());
@@ -117,6 +119,7 @@ void VoSkein_MainEngine::prepare (const juce::dsp::ProcessSpec& hostSpec)
     const auto maxBlock = (int) spec.maximumBlockSize;
 
     dryDelay.setup (dryRingSamples, channels, 4);
+    bypassDelay.setup (bypassRingSamples, channels, 4);
     modSources.setSize (2, maxBlock);
 
     takeOverControlTargets();
@@ -168,6 +171,7 @@ void VoSkein_MainEngine::reset()
     bypassBuffer.clear();
     dryBlock.clear();
     dryDelay.clear();
+    bypassDelay.clear();
     processedGain.reset();
     limiter.reset();
     inputLevelGain.reset();
@@ -326,10 +330,11 @@ void VoSkein_MainEngine::process (juce::dsp::ProcessContextReplacing<float>& con
     updateTransport (n, ppq, isPlaying);
     playingInLastBlock = isPlaying;
 
+    // The input always runs through the bypass delay, so that a bypass ramp starting at
+    // any moment finds the input of the last `latency` samples there.
+    const auto latency = filterLatency + (limiterIsOn ? limiter.getLookAheadSamples() : 0);
     const auto bypass = bypassAmount.getNextValue();
-    if (bypass > 0.0f)
-        for (int ch = 0; ch < numChannels; ++ch)
-            bypassBuffer.copyFrom (ch, 0, block.getChannelPointer ((size_t) ch), n, bypass);
+    delayBypassCopy (block, numChannels, n, latency, bypass);
 
     applyLevel (inputLevelGain, inputLevelDb.load(), context);
 
@@ -352,7 +357,7 @@ void VoSkein_MainEngine::process (juce::dsp::ProcessContextReplacing<float>& con
         dryDelay.process (dryContext, n);
     }
 
-    latencySamples.store (filterLatency + (limiterIsOn ? limiter.getLookAheadSamples() : 0));
+    latencySamples.store (latency);
 
     if (modeChanged)
         filterEngine.reset();
@@ -416,7 +421,22 @@ void VoSkein_MainEngine::publishMeterLevels()
     }
 }
 
-void VoSkein_MainEngine::timerCallback()
+void VoSkein_MainEngine::delayBypassCopy (const juce::dsp::AudioBlock<float>& block, int numChannels, int n,
+                                          int latency, float bypass)
+{
+    auto copy = juce::dsp::AudioBlock<float> (bypassBuffer).getSubBlock (0, (size_t) n)
+                                                          .getSubsetChannelBlock (0, (size_t) numChannels);
+    copy.copyFrom (block.getSubsetChannelBlock (0, (size_t) numChannels));
+
+    bypassDelay.delaySamples = juce::jlimit (0, bypassDelay.getRingSize() - 1, latency);
+    juce::dsp::ProcessContextReplacing<float> context (copy);
+    bypassDelay.process (context, n);
+
+    if (bypass > 0.0f)
+        copy.multiplyBy (bypass);
+}
+
+void VoSkein_MainEngine::meterTick()
 {
     publishMeterLevels();
     metersDue.store (true);

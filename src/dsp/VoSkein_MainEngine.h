@@ -3,6 +3,7 @@
 #include <atomic>
 #include "VoProcBase.h"
 #include "VoLatencyDelay.h"
+#include "VoSafeTimer.h"
 #include "VoLimiter.h"
 #include "VoSkein_Amp.h"
 #include "VoSkein_Eq.h"
@@ -11,14 +12,16 @@
 /** The whole signal path behind the processor: routes parameter changes by id to the
     stage that owns them and runs each block through input level, the selected filter
     mode with its dry path, equaliser, amp/pan, output level, limiter, bypass and the
-    start-up fade-in.
+    start-up fade-in. The bypassed copy of the input is delayed by the path's latency, so
+    a bypassed block comes out exactly as late as the processed one and the bypass ramp
+    mixes two aligned signals.
 
     Threads: process() runs on the audio thread; routeParameter() on whichever thread
     changed a parameter, so everything it writes is atomic and taken over at the start
     of the next block; the meter levels travel the other way through atomics that the
-    45 ms timer hands to the meter Values on the message thread. */
-class VoSkein_MainEngine : public VoProcBase,
-                           private juce::Timer
+    45 ms timer hands to the meter Values on the message thread. The engine may be
+    deleted on any thread. */
+class VoSkein_MainEngine : public VoProcBase
 {
 public:
     VoSkein_MainEngine();
@@ -63,13 +66,14 @@ public:
     static constexpr int transportDelaySamples = 7900;
 
 private:
-    void timerCallback() override;
+    void meterTick();
 
     void fillRoutingLists();
     void takeOverControlTargets();
     void computeLatency();
     void updateTransport (int numSamples, float& ppq, bool& isPlaying);
     void applyLevel (juce::dsp::Gain<float>& gain, float decibels, juce::dsp::ProcessContextReplacing<float>& context);
+    void delayBypassCopy (const juce::dsp::AudioBlock<float>& block, int numChannels, int n, int latency, float bypass);
     void measureLevels (const juce::dsp::AudioBlock<float>& block, int firstSlot, float offset) noexcept;
     void allocateDryBlock (int numChannels, int numSamples);
     void lendModRows();
@@ -102,7 +106,7 @@ private:
 
     juce::HeapBlock<char> dryMemory;
     juce::dsp::AudioBlock<float> dryBlock;
-    VoLatencyDelay dryDelay;
+    VoLatencyDelay dryDelay, bypassDelay;
 
     juce::Value inputMeterValues[2], outputMeterValues[2];
     std::atomic<float> meterLevels[4] {};   // input L, R, output L, R
@@ -114,6 +118,9 @@ private:
     int playingSamples = 0;
     bool playingInLastBlock = false;
     bool delayedTransportStart = false;
+
+    // Last, so that it is disconnected before anything its callback touches goes.
+    VoSafeTimer meterTimer { [this] { meterTick(); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VoSkein_MainEngine)
 };

@@ -150,14 +150,16 @@ namespace
         return p.findEndOfWhitespace().isEmpty();
     }
 
-    bool skipName (Chars& p) noexcept
+    /** Skips a name that the framework's own elements accept: its reader takes names
+        (a leading digit or dot, say) that the element it builds then calls invalid. */
+    bool skipName (Chars& p)
     {
         const auto start = p;
 
         while (isNameChar (*p))
             ++p;
 
-        return p != start;
+        return p != start && juce::XmlElement::isValidXmlName (juce::String (start, p));
     }
 }
 

@@ -46,18 +46,23 @@ Zivezuz_idurUrezeVuzivurav::Zivezuz_idurUrezeVuzivurav()
 
     isInitialised = true;
 
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        VoParameter::rememberMessageThread();
+
     startTimer (clearUndoTimer, clearUndoMs);
-    startTimer (housekeepingTimer, housekeepingMs);
+    housekeepingTimer.startTimer (housekeepingMs);
 }
 
 Zivezuz_idurUrezeVuzivurav::~Zivezuz_idurUrezeVuzivurav()
 {
+    // A host may delete the processor off the message thread while a callback runs.
+    housekeepingTimer.disconnect();
+
     {
-        // A host may delete the processor off the message thread while a callback runs.
         const juce::ScopedLock sl (timerCallbackLock);
         isShuttingDown = true;
 
-        for (auto id : { undoStepTimer, housekeepingTimer, modifiedMarkTimer, clearUndoTimer })
+        for (auto id : { undoStepTimer, modifiedMarkTimer, clearUndoTimer })
             stopTimer (id);
     }
 
@@ -72,9 +77,6 @@ Zivezuz_idurUrezeVuzivurav::~Zivezuz_idurUrezeVuzivurav()
 
 void Zivezuz_idurUrezeVuzivurav::createParameters()
 {
-    using Parameter = juce::AudioProcessorValueTreeState::Parameter;
-    using Attributes = juce::AudioProcessorValueTreeStateParameterAttributes;
-
     parameterIds.clear();
 
     for (int i = 0; i < numParameters; ++i)
@@ -82,13 +84,14 @@ void Zivezuz_idurUrezeVuzivurav::createParameters()
         const auto& id = paramTable->ids[i];
         const auto defaultValue = paramTable->getDefaultValue (i);
 
-        parameterState->createAndAddParameter (std::make_unique<Parameter> (
-            juce::ParameterID { id, 1 }, paramTable->displayNames[i], paramTable->getRange (i), defaultValue,
-            Attributes().withDiscrete (paramTable->isStepped (i))));
+        auto parameter = std::make_unique<VoParameter> (juce::ParameterID { id, 1 }, paramTable->displayNames[i],
+                                                        paramTable->getRange (i), defaultValue, paramTable->isStepped (i));
+        parameterObjects[(size_t) i] = parameter.get();
+        parameterState->createAndAddParameter (std::move (parameter));
 
         parameterState->addParameterListener (id, this);
         parameterIds.add (id);
-        parameterChanged (id, defaultValue);
+        engine->routeParameter (id, defaultValue);
     }
 
     parameterState->state = juce::ValueTree ("VO-Skein");
@@ -97,11 +100,7 @@ void Zivezuz_idurUrezeVuzivurav::createParameters()
 
 void Zivezuz_idurUrezeVuzivurav::parameterChanged (const juce::String& parameterID, float newValue)
 {
-    if (engine == nullptr)
-        return;
-
-    engine->routeParameter (parameterID, newValue);
-
+    // The engine takes its values from the parameters at block start (routeChangedParameters).
     if (! isInitialised)
         return;
 
@@ -118,7 +117,7 @@ void Zivezuz_idurUrezeVuzivurav::noteEditFromAnyThread()
 {
     // Timers allocate and lock: only the message thread may start them. Elsewhere the
     // edit and its time are marked for the housekeeping timer.
-    if (juce::MessageManager::existsAndIsCurrentThread())
+    if (VoParameter::isMessageThread())
     {
         startEditTimers (0);
     }
@@ -161,20 +160,25 @@ void Zivezuz_idurUrezeVuzivurav::timerCallback (int timerID)
             undoManager.clearUndoHistory();
             break;
 
-        case housekeepingTimer:
-            if (editPendingOffMessageThread.exchange (false))
-                startEditTimers (juce::Time::getMillisecondCounter() - lastEditMs.load());
-
-            applyPendingState();
-            publishPendingPresetName();
-
-            if (engine->getEngineLatencySamples() != getLatencySamples())
-                setLatencySamples (engine->getEngineLatencySamples());
-            break;
-
         default:
             break;
     }
+}
+
+void Zivezuz_idurUrezeVuzivurav::housekeeping()
+{
+    VoParameter::rememberMessageThread();
+
+    if (const auto restore = restoreFollowUp.exchange (noRestore); restore != noRestore)
+        finishRestore (restore);
+
+    if (editPendingOffMessageThread.exchange (false))
+        startEditTimers (juce::Time::getMillisecondCounter() - lastEditMs.load());
+
+    publishPendingPresetName();
+
+    if (engine->getEngineLatencySamples() != getLatencySamples())
+        setLatencySamples (engine->getEngineLatencySamples());
 }
 
 void Zivezuz_idurUrezeVuzivurav::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
@@ -182,6 +186,7 @@ void Zivezuz_idurUrezeVuzivurav::prepareToPlay (double sampleRate, int maximumEx
     if (sampleRate <= 0.0 || maximumExpectedSamplesPerBlock <= 0)
         return;
 
+    routeChangedParameters();
     engine->prepare ({ sampleRate, (juce::uint32) maximumExpectedSamplesPerBlock,
                        (juce::uint32) getTotalNumInputChannels() });
     setLatencySamples (engine->getEngineLatencySamples());
@@ -207,6 +212,8 @@ void Zivezuz_idurUrezeVuzivurav::processBlock (juce::AudioBuffer<float>& buffer,
     const auto n = buffer.getNumSamples();
     if (n == 0)
         return;
+
+    routeChangedParameters();
 
     // The engine serves at most the channels it was prepared for.
     const auto numChannels = juce::jmin (buffer.getNumChannels(), (int) engine->getSpec().numChannels);
@@ -234,6 +241,15 @@ void Zivezuz_idurUrezeVuzivurav::processBlock (juce::AudioBuffer<float>& buffer,
     }
 }
 
+void Zivezuz_idurUrezeVuzivurav::routeChangedParameters() noexcept
+{
+    float value = 0.0f;
+
+    for (int i = 0; i < numParameters; ++i)
+        if (parameterObjects[(size_t) i]->takeChange (value))
+            engine->routeParameter (parameterIds[i], value);
+}
+
 void Zivezuz_idurUrezeVuzivurav::processInPieces (juce::AudioBuffer<float>& buffer, int numChannels)
 {
     // A host may send more samples than it announced in prepareToPlay.
@@ -247,6 +263,14 @@ void Zivezuz_idurUrezeVuzivurav::processInPieces (juce::AudioBuffer<float>& buff
         juce::dsp::ProcessContextReplacing<float> context (piece);
         engine->process (context);
     }
+}
+
+const juce::String Zivezuz_idurUrezeVuzivurav::getProgramName (int)
+{
+    // The only program is the current state, so it carries the current preset's name;
+    // hosts list programs by name and an empty one reads as a fault.
+    const auto name = getPresetName();
+    return name.isNotEmpty() ? name : juce::String ("Preset");
 }
 
 juce::AudioProcessorEditor* Zivezuz_idurUrezeVuzivurav::createEditor()
@@ -268,6 +292,17 @@ bool Zivezuz_idurUrezeVuzivurav::isBusesLayoutSupported (const BusesLayout& layo
 juce::AudioProcessorParameter* Zivezuz_idurUrezeVuzivurav::getBypassParameter() const
 {
     return parameterState != nullptr ? parameterState->getParameter ("out_byp") : nullptr;
+}
+
+void Zivezuz_idurUrezeVuzivurav::addListener (juce::AudioProcessorListener* listener)
+{
+    juce::AudioProcessor::addListener (hostListenerGate.forwarderFor (listener));
+}
+
+void Zivezuz_idurUrezeVuzivurav::removeListener (juce::AudioProcessorListener* listener)
+{
+    if (auto* forwarder = hostListenerGate.release (listener))
+        juce::AudioProcessor::removeListener (forwarder);
 }
 
 juce::Value Zivezuz_idurUrezeVuzivurav::getInputMeterValue (int channel)

@@ -4,18 +4,23 @@
 #include <atomic>
 #include <juce_audio_processors/juce_audio_processors.h>
 #include "dsp/VoSkein_MainEngine.h"
+#include "dsp/VoSafeTimer.h"
 #include "PluginSettingState.h"
+#include "VoHostListenerGate.h"
 #include "VoParamBase.h"
+#include "VoParameter.h"
 
 /** The object the host talks to: owns the DSP engine, the 52 parameters with their undo
     history and the settings, and forwards every block and every parameter change to the
     engine.
 
-    Hosts apply automation and restore state off the message thread, so parameterChanged
-    only routes to the engine and marks atomics; the processor's message-thread timers
-    turn those marks into undo steps, the modified mark and latency reports, and apply
-    state documents given on other threads (the tree and its undo history belong to the
-    message thread). */
+    Hosts apply automation and restore state off the message thread. The parameters hold
+    their values in atomics that the audio thread reads at the start of each block, so a
+    change reaches the engine without a lock; a state from the host takes effect before
+    setStateInformation returns and is not reported back as edits. What belongs to the
+    message thread follows on the next housekeeping tick there: the value-tree state and
+    its listeners, the undo history, the preset-name Value, the undo-step and
+    modified-mark timers and latency reports. */
 class Zivezuz_idurUrezeVuzivurav : public juce::AudioProcessor,
                                    public VoParamBase,
                                    public PluginSettingState,
@@ -39,12 +44,17 @@ public:
     int getNumPrograms() override { return 1; }
     int getCurrentProgram() override { return 0; }
     void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
+    const juce::String getProgramName (int) override;
     void changeProgramName (int, const juce::String&) override {}
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
     juce::AudioProcessorParameter* getBypassParameter() const override;
+
+    /** Listeners (the host's wrapper) are registered through a gate that keeps a host's
+        own state restore from being reported back to it as edits. */
+    void addListener (juce::AudioProcessorListener* listener) override;
+    void removeListener (juce::AudioProcessorListener* listener) override;
 
     void parameterChanged (const juce::String& parameterID, float newValue) override;
     void timerCallback (int timerID) override;
@@ -65,9 +75,9 @@ public:
     juce::String getStateAsText();
 
     /** Applies a document whose tag is exactly stateTag; anything else changes nothing.
-        The parameter tree and its undo history belong to the message thread, so a
-        document given on another thread is applied there by the next housekeeping tick;
-        until then the state written for the host is the one it will hold. */
+        On the message thread (the editor's paste and presets) the values go through the
+        parameter tree as edits the undo manager records and the host hears of. On any
+        other thread it is applied as a host restore (see setStateInformation). */
     void applyStateFromXml (const juce::XmlElement* element);
 
     /** Parses untrusted text (the clipboard, a preset entry) and applies its element. */
@@ -78,10 +88,14 @@ public:
 
     VoSkein_MainEngine* getEngine() noexcept { return engine.get(); }
 
+    /** True until the message thread has taken over a host restore (tree, undo history).
+        A host restore (setStateInformation, on any thread) sets the 52 values before it
+        returns, without telling the host's listeners. */
+    bool isRestorePending() const noexcept { return restoreFollowUp.load() != noRestore; }
+
     enum TimerIds
     {
         undoStepTimer = 0,
-        housekeepingTimer = 1,
         modifiedMarkTimer = 2,
         clearUndoTimer = 3
     };
@@ -89,23 +103,30 @@ public:
     static constexpr int undoStepMs = 60, modifiedMarkMs = 300, clearUndoMs = 100, housekeepingMs = 10;
 
 private:
-    /** What a document sets: checked and limited, ready to apply on the message thread. */
+    /** What a document sets: checked and limited. */
     struct StateContents
     {
         juce::String presetName, lastPresetFolder;
         std::array<float, numParameters> values {};
     };
 
+    enum RestoreFollowUp { noRestore = 0, laterRestore = 1, firstRestore = 2 };
+
     void createParameters();
+    void routeChangedParameters() noexcept;
     void processInPieces (juce::AudioBuffer<float>& buffer, int numChannels);
     void noteEditFromAnyThread();
     void startEditTimers (juce::uint32 elapsedMs);
+    void housekeeping();
 
     StateContents readStateContents (const juce::XmlElement& element) const;
-    StateContents getStateToWrite() const;
     void applyStateContents (const StateContents& contents);
-    void applyPendingState();
+    void restoreState (const juce::XmlElement& element);
+    void finishRestore (int kind);
+    bool isSectionLockOn (int lockIndex) const { return getParameterNormalised (lockIndex) > 0.0f; }
 
+    VoHostListenerGate hostListenerGate;
+    std::array<VoParameter*, numParameters> parameterObjects {};
     std::unique_ptr<VoSkein_MainEngine> engine;
     juce::Value spareMeterValue;
     juce::AudioPlayHead* passedPlayHead = nullptr;
@@ -115,15 +136,16 @@ private:
     std::atomic<bool> editPendingOffMessageThread { false };
     std::atomic<juce::uint32> lastEditMs { 0 };
 
-    // A document given off the message thread, waiting for the housekeeping timer.
-    mutable juce::CriticalSection pendingStateLock;
-    std::unique_ptr<StateContents> pendingState;
-    std::atomic<bool> hasPendingState { false };
+    // A host restore whose message-thread part is still to come.
+    std::atomic<int> restoreFollowUp { noRestore };
 
     // Held by the timer callbacks and by the destructor while it stops the timers, so a
     // callback running on the message thread finishes before the processor goes.
     juce::CriticalSection timerCallbackLock;
     bool isShuttingDown = false;
+
+    // Every 10 ms on the message thread; it may be deleted on any thread.
+    VoSafeTimer housekeepingTimer { [this] { housekeeping(); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Zivezuz_idurUrezeVuzivurav)
 };

@@ -10,7 +10,8 @@ void Zivezuz_idurUrezeVuzivurav::getStateInformation (juce::MemoryBlock& destDat
 void Zivezuz_idurUrezeVuzivurav::setStateInformation (const void* data, int sizeInBytes)
 {
     if (auto element = VoStateText::parseHostChunk (data, sizeInBytes))
-        applyStateFromXml (element.get());
+        if (element->getTagName() == stateTag)
+            restoreState (*element);
 }
 
 std::unique_ptr<juce::XmlElement> Zivezuz_idurUrezeVuzivurav::createStateXml()
@@ -33,41 +34,13 @@ void Zivezuz_idurUrezeVuzivurav::setStateFromText (const juce::String& text)
 
 void Zivezuz_idurUrezeVuzivurav::writeStateToXml (juce::XmlElement& element)
 {
-    const auto state = getStateToWrite();
-
     // "1.0.1" read as a number is 1.0.
     element.setAttribute ("pluginVersion", VoStateText::formatNumber (juce::String (JucePlugin_VersionString).getDoubleValue()));
-    element.setAttribute ("presetName", state.presetName);
-    element.setAttribute ("lastPresetFolder", state.lastPresetFolder);
+    element.setAttribute ("presetName", getPresetName());
+    element.setAttribute ("lastPresetFolder", getCurrentPresetPath());
 
     for (int i = 0; i < numParameters; ++i)
-        element.setAttribute (parameterIds[i], VoStateText::formatNumber (state.values[(size_t) i]));
-}
-
-Zivezuz_idurUrezeVuzivurav::StateContents Zivezuz_idurUrezeVuzivurav::getStateToWrite() const
-{
-    StateContents state;
-    state.presetName = getPresetName();
-    state.lastPresetFolder = getCurrentPresetPath();
-
-    for (int i = 0; i < numParameters; ++i)
-        state.values[(size_t) i] = getParameterNormalised (i);
-
-    const juce::ScopedLock sl (pendingStateLock);
-
-    if (pendingState == nullptr)
-        return state;
-
-    // A document not yet applied: write what the processor will hold once it is.
-    const bool first = isFirstStateLoad, in = inLock, out = outLock;
-    state.presetName = pendingState->presetName;
-    state.lastPresetFolder = pendingState->lastPresetFolder;
-
-    for (int i = 0; i < numParameters; ++i)
-        if (first || ! isLockProtected (i, in, out))
-            state.values[(size_t) i] = snapNormalised (i, pendingState->values[(size_t) i]);
-
-    return state;
+        element.setAttribute (parameterIds[i], VoStateText::formatNumber (getParameterNormalised (i)));
 }
 
 Zivezuz_idurUrezeVuzivurav::StateContents Zivezuz_idurUrezeVuzivurav::readStateContents (const juce::XmlElement& element) const
@@ -90,59 +63,15 @@ void Zivezuz_idurUrezeVuzivurav::applyStateFromXml (const juce::XmlElement* elem
     if (element == nullptr || element->getTagName() != stateTag)
         return;
 
-    auto contents = std::make_unique<StateContents> (readStateContents (*element));
-
-    if (! juce::MessageManager::existsAndIsCurrentThread())
-    {
-        const juce::ScopedLock sl (pendingStateLock);
-        pendingState = std::move (contents);
-        hasPendingState = true;
-        return;
-    }
-
-    {
-        // This document is newer than any still waiting.
-        const juce::ScopedLock sl (pendingStateLock);
-        pendingState.reset();
-        hasPendingState = false;
-    }
-
-    applyStateContents (*contents);
-}
-
-void Zivezuz_idurUrezeVuzivurav::applyPendingState()
-{
-    if (! hasPendingState)
-        return;
-
-    StateContents contents;
-    const StateContents* taken = nullptr;
-
-    {
-        const juce::ScopedLock sl (pendingStateLock);
-
-        if (pendingState == nullptr)
-            return;
-
-        contents = *pendingState;
-        taken = pendingState.get();
-    }
-
-    applyStateContents (contents);
-
-    // Kept until applied, so that the host's state stays right meanwhile.
-    const juce::ScopedLock sl (pendingStateLock);
-
-    if (pendingState.get() == taken)
-    {
-        pendingState.reset();
-        hasPendingState = false;
-    }
+    if (VoParameter::isMessageThread())
+        applyStateContents (readStateContents (*element));
+    else
+        restoreState (*element);
 }
 
 void Zivezuz_idurUrezeVuzivurav::applyStateContents (const StateContents& contents)
 {
-    jassert (juce::MessageManager::existsAndIsCurrentThread());
+    jassert (VoParameter::isMessageThread());
 
     isLoadingState = true;
     setPresetName (contents.presetName);
@@ -168,4 +97,61 @@ void Zivezuz_idurUrezeVuzivurav::applyStateContents (const StateContents& conten
 
     isFirstStateLoad = false;
     isLoadingState = false;
+}
+
+void Zivezuz_idurUrezeVuzivurav::restoreState (const juce::XmlElement& element)
+{
+    const auto contents = readStateContents (element);
+
+    // The locks as the parameters hold them now: an earlier restore may not have reached
+    // the lock flags yet.
+    const bool first = isFirstStateLoad.exchange (false);
+    const bool in = isSectionLockOn (inLockIndex), out = isSectionLockOn (outLockIndex);
+
+    isLoadingState = true;
+    setPresetName (contents.presetName);
+    setCurrentPresetPath (contents.lastPresetFolder);
+
+    // An edit made before the restore must not mark the restored preset modified.
+    editPendingOffMessageThread = false;
+
+    {
+        // In effect at once, on this thread; the parameters' listeners (the value-tree
+        // state, the editor) hear of it, the host that is restoring this state does not.
+        const VoHostListenerGate::ScopedSilence silence;
+
+        for (int i = 0; i < numParameters; ++i)
+            if (first || ! isLockProtected (i, in, out))
+                parameterObjects[(size_t) i]->setValueNotifyingHost (contents.values[(size_t) i]);
+    }
+
+    isLoadingState = false;
+
+    const auto kind = first ? firstRestore : laterRestore;
+
+    if (VoParameter::isMessageThread())
+    {
+        finishRestore (kind);
+        return;
+    }
+
+    auto expected = (int) noRestore;
+    if (kind == firstRestore)
+        restoreFollowUp = firstRestore;
+    else
+        restoreFollowUp.compare_exchange_strong (expected, laterRestore);
+}
+
+void Zivezuz_idurUrezeVuzivurav::finishRestore (int kind)
+{
+    jassert (VoParameter::isMessageThread());
+
+    // The restored values go into the tree now, so that they join the open undo step (and
+    // a first restore's are cleared with the history) rather than a later one.
+    parameterState->copyState();
+
+    stopTimer (modifiedMarkTimer);
+
+    if (kind == firstRestore)
+        undoManager.clearUndoHistory();
 }

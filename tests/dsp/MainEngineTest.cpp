@@ -82,10 +82,10 @@ TEST (MainEngine, RoutesEveryParameterIdToTheStageThatOwnsIt)
         EXPECT_EQ (engine.routeOf (id), Route::none) << "\"" << id << "\"";
 }
 
-TEST (MainEngine, PassesBlocksUnchangedUntilPreparedWithARealSpecification)
+TEST (MainEngine, PassesBlocksUnchangedUntilPreparedWithARealProcessSpec)
 {
     EngineWithDefaults e;
-    e.prepare (1000.0, 10);   // the placeholder specification itself: nothing changes
+    e.prepare (1000.0, 10);   // the placeholder process spec itself: nothing changes
     EXPECT_FALSE (e.engine.isReady());
 
     juce::AudioBuffer<float> audio (2, 8);
@@ -113,7 +113,9 @@ TEST (MainEngine, KnowsItsLatencyRightAfterPrepare)
             << "latency " << e.engine.getEngineLatencySamples();
 
         if (limiterOn == 0.0f)
+        {
             EXPECT_EQ (e.engine.getEngineLatencySamples(), filterLatency);
+        }
     }
 }
 
@@ -196,7 +198,47 @@ TEST (MainEngine, BypassReachesTheUntouchedInputAfterItsRamp)
     EXPECT_EQ (e.processConstant (0.3f, 64, 5), 0.3f);
 }
 
-TEST (MainEngine, RepeatedPrepareWithTheSameSpecificationChangesNothing)
+TEST (MainEngine, TheBypassRampMixesTheInputInTimeWithTheProcessedPath)
+{
+    EngineWithDefaults e;
+    e.useDryPathOnly();
+    e.engine.routeParameter ("out_lim", 1.0f);   // the look-ahead counts in the latency too
+    e.prepare (44100.0, 64);
+    e.processConstant (0.0f, 64, 200);           // past the fade-in
+
+    const auto latency = e.engine.getEngineLatencySamples();
+    ASSERT_GT (latency, 44);
+
+    // An impulse in every block while the bypass ramps in over 17 blocks and after.
+    constexpr int blocks = 24, impulseAt = 10;
+    juce::AudioBuffer<float> output (2, blocks * 64);
+    e.engine.routeParameter ("out_byp", 1.0f);
+
+    for (int b = 0; b < blocks; ++b)
+    {
+        juce::AudioBuffer<float> audio (2, 64);
+        audio.clear();
+        audio.setSample (0, impulseAt, 0.5f);
+        audio.setSample (1, impulseAt, 0.5f);
+        e.process (audio);
+        for (int ch = 0; ch < 2; ++ch)
+            output.copyFrom (ch, b * 64, audio, ch, 0, 64);
+    }
+
+    // Processed and bypassed copies of one impulse land on the same sample.
+    for (int i = 0; i < output.getNumSamples(); ++i)
+    {
+        const auto expectsImpulse = i >= latency && (i - latency) % 64 == impulseAt;
+        if (! expectsImpulse)
+        {
+            ASSERT_EQ (output.getSample (0, i), 0.0f) << "sample " << i << ", latency " << latency;
+        }
+    }
+
+    EXPECT_EQ (output.getSample (0, (blocks - 1) * 64 + impulseAt - 64 + latency), 0.5f);   // fully bypassed: the input itself
+}
+
+TEST (MainEngine, RepeatedPrepareWithTheSameProcessSpecChangesNothing)
 {
     EngineWithDefaults e;
     e.useDryPathOnly();

@@ -224,7 +224,9 @@ TEST (ResoEngine, RoutesTheLfosToTheCutoffRowsAsTheModeSays)
         }
 
         if (mode != 0)
+        {
             EXPECT_LT (lowestLfo2, 0.0f) << "the second LFO is bipolar";
+        }
 
         EXPECT_NEAR (e.engine.getLfo (1).getRateTarget() / e.engine.getLfo (0).getRateTarget(), 1.3f, 1.0e-5f);
     }

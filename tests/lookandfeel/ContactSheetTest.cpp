@@ -202,6 +202,7 @@ namespace
 
 TEST (ContactSheet, rendersEveryLookInItsSizesAndStates)
 {
+    VO_REQUIRE_DISPLAY();
     ignoreXErrors(); // alert windows go on the desktop
     VoCLAF_Skein_Main mainLook;
     DefaultLookScope scope (mainLook);

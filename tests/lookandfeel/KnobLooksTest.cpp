@@ -144,9 +144,13 @@ TEST_F (KnobLooks, captionsAndEndLabelsFollowTheKnobName)
         EXPECT_EQ (r.text, c.text) << c.name;
 
         if (r.runs.size() >= 1)
+        {
             EXPECT_NEAR (r.runs[0].font.getHeight(), c.first, 1.0e-3f) << c.name;
+        }
         if (r.runs.size() >= 2)
+        {
             EXPECT_NEAR (r.runs[1].font.getHeight(), c.second, 1.0e-3f) << c.name;
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "DisplayCheck.h"
 #include "lookandfeel/VoCLAF_Base.h"
 
 #include <cmath>

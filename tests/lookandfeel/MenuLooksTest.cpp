@@ -175,6 +175,7 @@ namespace
 
 TEST_F (MenuLooks, alertWindowButtonsReturnValuesAndShortcuts)
 {
+    VO_REQUIRE_DISPLAY();
     const auto create = [&] (const char* b1, const char* b2, const char* b3, int n) {
         return std::unique_ptr<juce::AlertWindow> (mainLook.createAlertWindow ({}, "Overwrite existing file?", b1, b2, b3,
                                                                                juce::MessageBoxIconType::QuestionIcon, n, nullptr));
@@ -224,6 +225,7 @@ TEST_F (MenuLooks, alertWindowButtonsReturnValuesAndShortcuts)
 
 TEST_F (MenuLooks, alertIconSizeFollowsTheAlertHeight)
 {
+    VO_REQUIRE_DISPLAY();
     // (alert height, a point just inside the icon's right edge, one just outside)
     const struct { int height; juce::Point<int> inside, outside; } cases[] = {
         { 60, { 69, 32 }, { 75, 32 } },     // iconRect (-8, -8, 80, 80)

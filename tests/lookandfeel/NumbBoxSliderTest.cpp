@@ -149,6 +149,7 @@ TEST (NumbBoxSlider, rebuildsItsFrameOnlyWhenTheSizeChanges)
 
 TEST (NumbBoxSlider, hoveringBrightensAndThickensTheBrackets)
 {
+    VO_REQUIRE_DISPLAY();
     VoSkein_CLAF_NumbBoxSlider look;
     NumberBox box (look, "Percent", 0.0, 90, 30);
 

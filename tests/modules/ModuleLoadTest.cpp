@@ -1,3 +1,5 @@
+#include <pluginterfaces/vst/ivstcomponent.h>
+#include <pluginterfaces/vst/ivstunits.h>
 #include "ModuleTestSupport.h"
 #include "processor/VoSkein_ParamTable.h"
 
@@ -22,6 +24,46 @@ TEST_P (BuiltModule, IntroducesItselfAsTheStereoEffect)
 
     if (GetParam() == Format::vst2)
         EXPECT_EQ (description.deprecatedUid, (int) 0x566f3330);   // 'Vo30'
+}
+
+TEST (BuiltModules, TheVst3ProgramListsOnlyEntryCarriesThePresetName)
+{
+    // The framework's VST3 host shows programs only when there are several, so the
+    // module's program list is asked directly, as a VST3 host asks it.
+    auto plugin = loadBuilt (Format::vst3, 48000.0, 512);
+    ASSERT_NE (plugin, nullptr);
+
+    struct ComponentOf : public juce::ExtensionsVisitor
+    {
+        void visitVST3Client (const VST3Client& client) override { component = client.getIComponentPtr(); }
+        Steinberg::Vst::IComponent* component = nullptr;
+    } visitor;
+
+    plugin->getExtensions (visitor);
+    auto* component = visitor.component;
+    ASSERT_NE (component, nullptr);
+    Steinberg::Vst::IUnitInfo* units = nullptr;
+    component->queryInterface (Steinberg::Vst::IUnitInfo::iid, reinterpret_cast<void**> (&units));
+    ASSERT_NE (units, nullptr);
+
+    Steinberg::Vst::ProgramListInfo list {};
+    EXPECT_EQ (units->getProgramListCount(), 1);
+    EXPECT_EQ (units->getProgramListInfo (0, list), Steinberg::kResultTrue);
+    EXPECT_EQ (list.programCount, 1);
+
+    Steinberg::Vst::String128 name {};
+    EXPECT_EQ (units->getProgramName (list.id, 0, name), Steinberg::kResultTrue);
+    EXPECT_EQ (juce::String (juce::CharPointer_UTF16 (reinterpret_cast<const juce::CharPointer_UTF16::CharType*> (name))), "Preset");
+    units->release();
+}
+
+TEST (BuiltModules, TheVst2ProgramCarriesThePresetName)
+{
+    auto plugin = loadBuilt (Format::vst2, 48000.0, 512);
+    ASSERT_NE (plugin, nullptr);
+
+    EXPECT_EQ (plugin->getNumPrograms(), 1);
+    EXPECT_EQ (plugin->getProgramName (0), "Preset");
 }
 
 TEST_P (BuiltModule, ShowsTheFiftyTwoParametersWithNamesAndDefaults)

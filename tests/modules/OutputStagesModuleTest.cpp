@@ -146,6 +146,42 @@ TEST_P (OutputStagesModule, LoudSignalThroughTheWholeChainStaysFiniteUnderTheLim
     EXPECT_GT (levels.peak, 0.9f);   // the chain is loud: the limiter really works
 }
 
+TEST_P (OutputStagesModule, BypassedAnImpulseComesOutExactlyAtTheReportedLatency)
+{
+    constexpr int bypassIndex = 49;
+    const auto& c = GetParam();
+
+    for (const auto limiterOn : { true, false })
+    {
+        SCOPED_TRACE (limiterOn ? "limiter on" : "limiter off");
+        auto plugin = open (c);
+        ASSERT_NE (plugin, nullptr);
+
+        set (*plugin, limiterIndex, limiterOn ? 1.0f : 0.0f);
+        set (*plugin, bypassIndex, 1.0f);
+        const auto latency = settledLatency (*plugin);
+        EXPECT_GT (latency, 0);
+
+        // Past the fade-in (one step a block, 3 ms worth of steps) and the bypass ramp.
+        juce::AudioBuffer<float> audio (2, ((int) (c.rate * 0.003) + 30) * blockSize);
+        audio.clear();
+        VoPluginHost::processOffline (*plugin, audio, { blockSize });
+
+        constexpr int impulseAt = 1000;
+        audio.clear();
+        audio.setSample (0, impulseAt, 0.5f);
+        audio.setSample (1, impulseAt, -0.25f);
+        VoPluginHost::processOffline (*plugin, audio, { blockSize });
+
+        for (int i = 0; i < audio.getNumSamples(); ++i)
+        {
+            const auto atImpulse = i == impulseAt + latency;
+            ASSERT_EQ (audio.getSample (0, i), atImpulse ? 0.5f : 0.0f) << "sample " << i << ", latency " << latency;
+            ASSERT_EQ (audio.getSample (1, i), atImpulse ? -0.25f : 0.0f) << "sample " << i << ", latency " << latency;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P (Modules, OutputStagesModule, ::testing::Values (
     ModuleCase { Format::vst3, 44100.0 }, ModuleCase { Format::vst3, 48000.0 }, ModuleCase { Format::vst3, 96000.0 },
     ModuleCase { Format::vst2, 44100.0 }, ModuleCase { Format::vst2, 48000.0 }, ModuleCase { Format::vst2, 96000.0 }));

@@ -101,7 +101,7 @@ TEST (PresetModule, APresetSavedInTheVst3ModuleLoadsInTheVst2ModuleAndBack)
         auto plugin = loadModule (format);
         ASSERT_NE (plugin, nullptr);
         ASSERT_TRUE (loadPreset (*plugin, format, archive));
-        EXPECT_TRUE (waitForValues (*plugin, expected));
+        EXPECT_TRUE (sameValues (hostValues (*plugin), expected));
 
         archive = saveAsPreset (*plugin, format, presets.folder);
         unload (plugin);

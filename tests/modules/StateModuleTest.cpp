@@ -1,5 +1,8 @@
 // The state and the settings file through the built modules, loaded as a host loads them.
 #include "ModuleStateSupport.h"
+#include "MessageLoop.h"
+
+#include <thread>
 
 namespace
 {
@@ -55,7 +58,7 @@ TEST (StateModule, AStateSavedByEitherModuleRestoresTheSame52ValuesInEither)
             const auto hostState = hostStateFor (bank, to);
             restored->setStateInformation (hostState.getData(), (int) hostState.getSize());
 
-            EXPECT_TRUE (waitForValues (*restored, expected));
+            EXPECT_TRUE (sameValues (hostValues (*restored), expected));
 
             juce::MemoryBlock savedAgain;
             restored->getStateInformation (savedAgain);
@@ -66,6 +69,64 @@ TEST (StateModule, AStateSavedByEitherModuleRestoresTheSame52ValuesInEither)
             unload (restored);
             unload (source);
         }
+    }
+}
+
+TEST (StateModule, AStateRestoredOnAHostThreadHoldsAtOnceAndIsNotReportedBackAsEdits)
+{
+    for (const auto format : { Format::vst3, Format::vst2 })
+    {
+        SCOPED_TRACE (nameOf (format));
+
+        auto source = loadModule (format);
+        ASSERT_NE (source, nullptr);
+        const std::map<int, float> edits { { 5, 0.3f }, { 16, 1.0f }, { 37, 1.0f }, { 38, 0.8f }, { 48, 0.0f } };
+        for (const auto& [index, value] : edits)
+            source->getParameters()[index]->setValueNotifyingHost (value);
+
+        processABlock (*source);
+        VoPluginHost::pumpMessages (100);
+
+        juce::MemoryBlock saved;
+        source->getStateInformation (saved);
+        const auto expected = hostValues (*source);
+
+        auto restored = loadModule (format);
+        ASSERT_NE (restored, nullptr);
+        processABlock (*restored);
+        VoPluginHost::pumpMessages (20);
+        const auto latencyBefore = restored->getLatencySamples();
+
+        // The host's thread restores while its message thread keeps running.
+        std::vector<float> readAtOnce;
+        std::atomic<bool> done { false };
+        std::thread hostThread ([&]
+        {
+            restored->setStateInformation (saved.getData(), (int) saved.getSize());
+            readAtOnce = hostValues (*restored);
+            done = true;
+        });
+        EXPECT_TRUE (MessageLoop::pumpUntil ([&] { return done.load(); }));
+        hostThread.join();
+
+        EXPECT_TRUE (sameValues (readAtOnce, expected));
+
+        // The restored limiter switch changes the latency, which the module reports from
+        // its message thread after the next block: once the host has that, the module's
+        // message thread has had its turn after the restore.
+        {
+            HostSideNotifications notifications (*restored);
+            processABlock (*restored);
+            EXPECT_TRUE (MessageLoop::pumpUntil ([&] { return restored->getLatencySamples() != latencyBefore; },
+                                                 [&] { processABlock (*restored); }));
+            MessageLoop::runPendingMessages();
+
+            EXPECT_EQ (notifications.count.load(), 0);
+            EXPECT_TRUE (sameValues (hostValues (*restored), expected));
+        }
+
+        unload (restored);
+        unload (source);
     }
 }
 

@@ -132,7 +132,9 @@ TEST (ParamBase, RandomizeAtFullRangeDrawsEachRowAnewWithinItsLimitsAndTouchesNo
 
         for (int i = 0; i < numParameters; ++i)
             if (! inRows (section.rows, i))
+            {
                 EXPECT_EQ (p.getParameterNormalised (i), before[(size_t) i]) << p.getParameterIds()[i];
+            }
     }
 }
 
@@ -295,7 +297,7 @@ TEST (ParamBase, ASteppedValueIsSnappedBeforeItReachesTheTreeSoItMakesOneUndoSte
     set (p, "svf_offset_range", 0.4f);   // 0.8 of 2 steps
     EXPECT_EQ (p.getParameterState().state.getChildWithProperty ("id", "svf_offset_range").getProperty ("value"), juce::var (1.0f));
     settleUndoStep (p);
-    MessageLoop::pump (100);   // room for the separate step the framework would add for an unsnapped value
+    p.getParameterState().copyState();   // flushes now what would make a separate step for an unsnapped value
 
     p.undo();
     EXPECT_EQ (p.getParameterState().getRawParameterValue ("svf_offset_range")->load(), 0.0f);

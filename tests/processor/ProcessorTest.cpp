@@ -1,3 +1,4 @@
+#include <atomic>
 #include <thread>
 #include <gtest/gtest.h>
 #include "MessageLoop.h"
@@ -70,7 +71,9 @@ TEST (Processor, OffersTheFiftyTwoParametersWithTextAndSteps)
         EXPECT_FLOAT_EQ (parameter->getDefaultValue(), table.getDefaultValue (i) / table.getRangeEnd (i));
         EXPECT_EQ (parameter->isDiscrete(), table.isStepped (i));
         if (table.isStepped (i))
+        {
             EXPECT_EQ (parameter->getNumSteps(), (int) table.getRangeEnd (i) + 1);
+        }
 
         // A host asks for texts at any value; an empty text function would crash here.
         for (auto v : { 0.0f, 0.37f, 1.0f })
@@ -103,8 +106,10 @@ TEST (Processor, ConstructionLeavesNoUndoStepAndNoModifiedMark)
 {
     Zivezuz_idurUrezeVuzivurav p;
     ASSERT_TRUE (constructionSettled (p));
-    MessageLoop::pump (400);   // past the 300 ms a modified mark would take
 
+    // Housekeeping has run for 100 ms: an edit noted by construction would have started these.
+    EXPECT_FALSE (p.isTimerRunning (Zivezuz_idurUrezeVuzivurav::modifiedMarkTimer));
+    EXPECT_FALSE (p.isTimerRunning (Zivezuz_idurUrezeVuzivurav::undoStepTimer));
     EXPECT_FALSE (p.getUndoManager().canUndo());
     EXPECT_EQ (p.getPresetName(), "Preset");
 }
@@ -131,6 +136,59 @@ TEST (Processor, AutomationFromAnotherThreadStillMarksThePresetModified)
 
     EXPECT_TRUE (pumpUntil ([&] { return p.getPresetName() == "Preset*"; }));
     EXPECT_FLOAT_EQ (p.getParameterState().getParameter ("eq_low_g")->getValue(), 0.8f);
+}
+
+TEST (Processor, AutomationOnTheAudioThreadRunsAlongsideHostRestoresAndEdits)
+{
+    Zivezuz_idurUrezeVuzivurav p, source;
+    setNormalised (source, "svf_cf", 0.2f);
+    setNormalised (source, "filt_mode", 1.0f);
+    juce::MemoryBlock chunk;
+    source.getStateInformation (chunk);
+
+    p.prepareToPlay (48000.0, 128);
+    std::atomic<bool> stop { false }, allFinite { true };
+
+    // The host's audio thread: automation as the wrappers deliver it, then a block.
+    std::thread audio ([&]
+    {
+        juce::AudioBuffer<float> buffer (2, 128);
+        juce::MidiBuffer midi;
+        juce::Random random (3);
+        auto* cutoff = p.getParameterState().getParameter ("reso_bp1");
+        auto* bypass = p.getParameterState().getParameter ("out_byp");
+
+        while (! stop)
+        {
+            cutoff->setValueNotifyingHost (random.nextFloat());
+            bypass->setValueNotifyingHost (random.nextBool() ? 1.0f : 0.0f);
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < 128; ++i)
+                    buffer.setSample (ch, i, random.nextFloat() - 0.5f);
+            p.processBlock (buffer, midi);
+
+            for (int ch = 0; ch < 2; ++ch)
+                if (! std::isfinite (buffer.getRMSLevel (ch, 0, 128)))
+                    allFinite = false;
+        }
+    });
+
+    // The host restores on another thread while the message thread edits and ticks.
+    for (int round = 0; round < 20; ++round)
+    {
+        std::thread host ([&] { p.setStateInformation (chunk.getData(), (int) chunk.getSize()); });
+        setNormalised (p, "eq_mid_g", (float) round / 20.0f);
+        host.join();
+        MessageLoop::pump (5);
+    }
+
+    stop = true;
+    audio.join();
+
+    EXPECT_TRUE (allFinite.load());
+    EXPECT_TRUE (pumpUntil ([&] { return ! p.isRestorePending(); }));
+    EXPECT_FLOAT_EQ (p.getParameterState().getParameter ("svf_cf")->getValue(), 0.2f);
+    EXPECT_EQ (p.getParameterState().getParameter ("filt_mode")->getValue(), 1.0f);
 }
 
 TEST (Processor, TellsTheHostItsLatencyInPrepareAndAfterAChange)

@@ -11,11 +11,6 @@ namespace
     juce::File home()          { return juce::File::getSpecialLocation (juce::File::userHomeDirectory); }
     juce::File settingsFile()  { return home().getChildFile (".config/VO-Plugins/VO-Zuvad_ariv.ini"); }
 
-    void pumpMessages (int ms)
-    {
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
-    }
-
     void writeSettings (const std::map<juce::String, juce::String>& values)
     {
         juce::XmlElement xml ("PROPERTIES");
@@ -188,7 +183,7 @@ TEST_F (Settings, ANameWrittenIntoTheValueIsTheNameOtherThreadsRead)
     p.getPresetNameValue() = "Direct";
     EXPECT_EQ (p.getPresetName(), "Direct");
 
-    pumpMessages (50);
+    MessageLoop::runPendingMessages();   // the Value tells its listeners asynchronously
     juce::String seenElsewhere;
     std::thread host ([&] { seenElsewhere = p.getPresetName(); });
     host.join();

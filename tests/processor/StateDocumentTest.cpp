@@ -372,7 +372,6 @@ TEST (StateDocument, DocumentTypeAndEntityDeclarationsAreRefusedAtOnce)
         const auto chunk = chunkOf (text);
         returnsWithin (20, [&] { p.setStateInformation (chunk.getData(), (int) chunk.getSize()); });
 
-        pumpMessages (20);
         EXPECT_EQ (p.getStateAsText(), before) << text;
     }
 }
@@ -390,6 +389,23 @@ TEST (StateDocument, ValuesWithReferencesOtherThanNamedEntitiesAndCharactersAreR
 
     p.setStateFromText ("<VERAZIVAZED presetName=\"&amp;&LT;&gt;&quot;&apos;&#65;&#x42;\" svf_cf=\"0.2\"/>");
     EXPECT_EQ (p.getPresetName(), "&<>\"'AB");
+}
+
+TEST (StateDocument, NamesThatAreNotXmlNamesAreRefused)
+{
+    Processor p;
+    const auto before = p.getStateAsText();
+
+    // The framework's reader takes these, though the elements it builds call them invalid.
+    for (const auto* text : { "<VERAZIVAZED svf_cf=\"0.2\" 9x=\"1\"/>", "<VERAZIVAZED svf_cf=\"0.2\" .x=\"1\"/>",
+                              "<VERAZIVAZED svf_cf=\"0.2\" -x=\"1\"/>", "<9VERAZIVAZED svf_cf=\"0.2\"/>" })
+    {
+        p.setStateFromText (text);
+        EXPECT_EQ (p.getStateAsText(), before) << text;
+    }
+
+    p.setStateFromText ("<VERAZIVAZED svf_cf=\"0.2\" _x=\"1\" x.y-z=\"2\"/>");   // odd but valid: the rest loads
+    EXPECT_FLOAT_EQ (get (p, "svf_cf"), 0.2f);
 }
 
 TEST (StateDocument, EveryTruncationOfADocumentChangesNothing)
@@ -468,32 +484,104 @@ TEST (StateDocument, HugeTextIsRefusedAndDeepNestingIsNotFollowed)
     EXPECT_FLOAT_EQ (get (p, "svf_cf"), 0.3f);
 }
 
-TEST (StateDocument, ADocumentGivenOffTheMessageThreadIsAppliedThereAndWrittenBackMeanwhile)
+TEST (StateDocument, AHostStateIsInEffectWhenSetStateInformationReturnsOnAnyThread)
 {
     Processor source;
     set (source, "svf_cf", 0.3f);
     set (source, "reso_mode", 1.0f);
+    set (source, "out_lim", 0.0f);
     source.setPresetName ("Remote");
-    juce::MemoryBlock chunk, writtenMeanwhile;
+    juce::MemoryBlock chunk;
     source.getStateInformation (chunk);
     const auto sourceText = source.getStateAsText();
 
-    Processor p;
-    std::thread host ([&]
+    for (const bool onMessageThread : { true, false })
     {
-        p.setStateInformation (chunk.getData(), (int) chunk.getSize());
-        p.getStateInformation (writtenMeanwhile);
-    });
-    host.join();
+        SCOPED_TRACE (onMessageThread ? "message thread" : "host thread");
+        Processor p;
+        p.prepareToPlay (48000.0, 64);
+        juce::MemoryBlock writtenBack;
+        float cutoff = 0.0f, rawCutoff = 0.0f;
+        int latency = -1;
 
-    EXPECT_EQ (writtenMeanwhile, chunk);
-    EXPECT_EQ (get (p, "svf_cf"), 1.0f);   // not yet: the message thread has not run
+        auto restore = [&]
+        {
+            p.setStateInformation (chunk.getData(), (int) chunk.getSize());
+            cutoff = get (p, "svf_cf");
+            rawCutoff = real (p, "svf_cf");
+            p.getStateInformation (writtenBack);
 
-    EXPECT_TRUE (MessageLoop::pumpUntil ([&] { return get (p, "svf_cf") != 1.0f; }));
-    EXPECT_FLOAT_EQ (get (p, "svf_cf"), 0.3f);
-    EXPECT_EQ (get (p, "reso_mode"), 1.0f);
-    EXPECT_EQ (p.getPresetNameValue().toString(), "Remote");
-    EXPECT_EQ (p.getStateAsText(), sourceText);
+            // The next block already plays the restored state.
+            juce::AudioBuffer<float> audio (2, 64);
+            audio.clear();
+            juce::MidiBuffer midi;
+            p.processBlock (audio, midi);
+            latency = p.getEngine()->getEngineLatencySamples();
+        };
+
+        if (onMessageThread)
+            restore();
+        else
+            std::thread (restore).join();
+
+        EXPECT_FLOAT_EQ (cutoff, 0.3f);
+        EXPECT_FLOAT_EQ (rawCutoff, 0.3f);
+        EXPECT_EQ (writtenBack, chunk);
+        EXPECT_EQ (latency, p.getEngine()->getFilterModeEngine (0).getLatencySamples());   // limiter off
+        EXPECT_EQ (p.getPresetName(), "Remote");
+
+        // The message thread's part follows: the preset-name Value, the tree, the undo history.
+        EXPECT_TRUE (MessageLoop::pumpUntil ([&] { return ! p.isRestorePending() && p.getPresetNameValue().toString() == "Remote"; }));
+        EXPECT_EQ (p.getStateAsText(), sourceText);
+        EXPECT_FLOAT_EQ ((float) p.getParameterState().state.getChildWithProperty ("id", "svf_cf").getProperty ("value"), 0.3f);
+        p.undo();
+        EXPECT_FLOAT_EQ (get (p, "svf_cf"), 0.3f);
+    }
+}
+
+namespace
+{
+    /** Counts what a host's wrapper would hear as edits. */
+    struct HostEdits : public juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override { ++count; }
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+        std::atomic<int> count { 0 };
+    };
+}
+
+TEST (StateDocument, AHostStateIsNotReportedBackToTheHostAsEdits)
+{
+    Processor source;
+    set (source, "svf_cf", 0.3f);
+    set (source, "eq_on", 1.0f);
+    juce::MemoryBlock chunk;
+    source.getStateInformation (chunk);
+
+    for (const bool onMessageThread : { true, false })
+    {
+        SCOPED_TRACE (onMessageThread ? "message thread" : "host thread");
+        Processor p;
+        HostEdits edits;
+        p.addListener (&edits);
+
+        auto restore = [&] { p.setStateInformation (chunk.getData(), (int) chunk.getSize()); };
+        if (onMessageThread)
+            restore();
+        else
+            std::thread (restore).join();
+
+        ASSERT_TRUE (MessageLoop::pumpUntil ([&] { return ! p.isRestorePending() && ! p.isTimerRunning (Processor::clearUndoTimer); }));
+        MessageLoop::runPendingMessages();
+        EXPECT_EQ (edits.count.load(), 0);
+        EXPECT_EQ (p.getPresetName(), "Preset");   // no modified mark either
+        EXPECT_FALSE (p.isTimerRunning (Processor::modifiedMarkTimer));
+
+        // An edit afterwards is still the host's to hear.
+        p.getParameterState().getParameter ("svf_reso")->setValueNotifyingHost (0.5f);
+        EXPECT_EQ (edits.count.load(), 1);
+        p.removeListener (&edits);
+    }
 }
 
 TEST (StateDocument, AProcessorDeletedWithADocumentStillWaitingGoesCleanly)
@@ -518,13 +606,15 @@ TEST (StateDocument, AProcessorDeletedWithADocumentStillWaitingGoesCleanly)
 TEST (StateDocument, ALoadedPresetIsNotMarkedModifiedByAnEditJustBeforeIt)
 {
     Processor p;
-    pumpMessages (150);
+    ASSERT_TRUE (MessageLoop::pumpUntil ([&] { return ! p.isTimerRunning (Processor::clearUndoTimer); }));
 
     set (p, "svf_cf", 0.3f);
-    pumpMessages (50);
+    ASSERT_TRUE (p.isTimerRunning (Processor::modifiedMarkTimer));
     p.setStateFromText (document ({ { "presetName", "Lead" }, { "svf_reso", "0.4" } }));
-    pumpMessages (500);
 
+    // The edit's undo step still closes; the mark that would follow it is gone with the load.
+    EXPECT_TRUE (MessageLoop::pumpUntil ([&] { return ! p.isTimerRunning (Processor::undoStepTimer); }));
+    EXPECT_FALSE (p.isTimerRunning (Processor::modifiedMarkTimer));
     EXPECT_EQ (p.getPresetName(), "Lead");
     EXPECT_FLOAT_EQ (get (p, "svf_reso"), 0.4f);
 }
@@ -532,10 +622,10 @@ TEST (StateDocument, ALoadedPresetIsNotMarkedModifiedByAnEditJustBeforeIt)
 TEST (StateDocument, UndoCannotTakeBackTheFirstDocumentHoweverLateItCame)
 {
     Processor p;
-    pumpMessages (300);
+    ASSERT_TRUE (MessageLoop::pumpUntil ([&] { return ! p.isTimerRunning (Processor::clearUndoTimer); }));
 
     p.setStateFromText (document ({ { "svf_cf", "0.2" } }));
-    pumpMessages (200);
+    p.getParameterState().copyState();   // whatever the tree still had to record
     p.undo();
 
     EXPECT_FLOAT_EQ (get (p, "svf_cf"), 0.2f);

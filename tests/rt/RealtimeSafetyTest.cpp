@@ -1,6 +1,7 @@
-// Counts heap allocations and mutex locks made on the audio thread while the processor
-// processes blocks after prepareToPlay. The counters only count while a test arms them
-// on the calling thread, so the rest of the program allocates and locks as it likes.
+// Counts heap allocations and mutex locks made on the audio thread while the host automates
+// parameters and the processor processes blocks after prepareToPlay. The counters only
+// count while a test arms them on the calling thread, so the rest of the program
+// allocates and locks as it likes.
 #include <atomic>
 #include <cstdlib>
 #include <dlfcn.h>
@@ -84,7 +85,7 @@ namespace
 
 class RealtimeSafety : public testing::TestWithParam<Setting> {};
 
-TEST_P (RealtimeSafety, ProcessingNeitherAllocatesNorLocks)
+TEST_P (RealtimeSafety, AutomationAndProcessingNeitherAllocateNorLock)
 {
     Zivezuz_idurUrezeVuzivurav processor;
     for (const auto& [id, value] : GetParam().parameters)
@@ -103,6 +104,12 @@ TEST_P (RealtimeSafety, ProcessingNeitherAllocatesNorLocks)
     blocks.push_back (noise (2, 64, random));
     blocks.back().setSample (0, 3, std::numeric_limits<float>::quiet_NaN());
 
+    // What a host's automation sets on the audio thread between blocks: switches that
+    // change the path (mode, equaliser, limiter, bypass) and continuous values.
+    std::vector<juce::AudioProcessorParameter*> automated;
+    for (const auto* id : { "filt_mode", "svf_cf", "reso_bp2", "filt_dw", "eq_on", "eq_mid_g", "out_lim", "out_byp", "in_lev" })
+        automated.push_back (processor.getParameterState().getParameter (id));
+
     int allocationsSeen = 0, locksSeen = 0;
     for (int round = 0; round < 40; ++round)
     {
@@ -110,6 +117,10 @@ TEST_P (RealtimeSafety, ProcessingNeitherAllocatesNorLocks)
         {
             auto copy = block;   // allocated here, outside the counted call
             Armed armedScope;
+
+            for (auto* parameter : automated)
+                parameter->setValue (random.nextFloat());
+
             processor.processBlock (copy, midi);
             allocationsSeen += allocations.load();
             locksSeen += locks.load();
@@ -134,7 +145,7 @@ TEST (RealtimeSafetyCounters, CountAnAllocationAndALockMadeWhileArmed)
 }
 
 INSTANTIATE_TEST_SUITE_P (Settings, RealtimeSafety, testing::ValuesIn (settings),
-                          [] (const testing::TestParamInfo<Setting>& info)
+                          [] (const testing::TestParamInfo<Setting>& param)
                           {
-                              return "Setting" + std::to_string (info.index);
+                              return "Setting" + std::to_string (param.index);
                           });

@@ -4,7 +4,15 @@
 // inside the framework's windowing code.
 #include <cstdlib>
 #include <gtest/gtest.h>
-#include <X11/Xlib.h>
+
+// The two Xlib calls, declared as Xlib declares them, so that Xlib's macros (KeyPress,
+// None, ...) stay out of every test that only asks whether a display is there.
+extern "C"
+{
+    struct _XDisplay;
+    _XDisplay* XOpenDisplay (const char*);
+    int XCloseDisplay (_XDisplay*);
+}
 
 namespace VoDisplay
 {

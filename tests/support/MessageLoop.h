@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <memory>
 #include <juce_events/juce_events.h>
 
 /** The message loop for tests of timer-driven behaviour. Waiting for a condition rather
@@ -29,5 +31,14 @@ namespace MessageLoop
     bool pumpUntil (Condition condition)
     {
         return pumpUntil (condition, [] {});
+    }
+
+    /** Returns once the loop has delivered every message posted before the call (a
+        marker posted last has arrived). */
+    inline bool runPendingMessages()
+    {
+        auto delivered = std::make_shared<std::atomic<bool>> (false);
+        juce::MessageManager::callAsync ([delivered] { *delivered = true; });
+        return pumpUntil ([delivered] { return delivered->load(); });
     }
 }

@@ -2,6 +2,7 @@
 
 // A plug-in's state as the built modules hand it to a host and take it back: the VST2 bank
 // inside either module's saved state, and the plug-in's own document inside the bank.
+#include <atomic>
 #include <map>
 #include <gtest/gtest.h>
 #include "VoPluginHost.h"
@@ -150,21 +151,32 @@ namespace ModuleState
         VoPluginHost::processOffline (plugin, audio, { 512 });
     }
 
-    /** Waits until the restored values arrive: a module applies a state given off its
-        message thread on that thread. */
-    inline bool waitForValues (juce::AudioPluginInstance& plugin, const std::vector<float>& expected)
+    inline bool sameValues (const std::vector<float>& values, const std::vector<float>& expected)
     {
-        for (int attempt = 0; attempt < 150; ++attempt)
-        {
-            VoPluginHost::pumpMessages (20);
-            const auto values = hostValues (plugin);
+        return std::equal (values.begin(), values.end(), expected.begin(), expected.end(),
+                           [] (float a, float b) { return std::abs (a - b) < 1.0e-6f; });
+    }
 
-            if (std::equal (values.begin(), values.end(), expected.begin(), expected.end(),
-                            [] (float a, float b) { return std::abs (a - b) < 1.0e-6f; }))
-                return true;
+    /** Counts the value and gesture notifications a host's parameters receive. */
+    struct HostSideNotifications : public juce::AudioProcessorParameter::Listener
+    {
+        explicit HostSideNotifications (juce::AudioPluginInstance& p) : plugin (p)
+        {
+            for (auto* parameter : plugin.getParameters())
+                parameter->addListener (this);
         }
 
-        return false;
-    }
+        ~HostSideNotifications() override
+        {
+            for (auto* parameter : plugin.getParameters())
+                parameter->removeListener (this);
+        }
+
+        void parameterValueChanged (int, float) override       { ++count; }
+        void parameterGestureChanged (int, bool) override      { ++count; }
+
+        juce::AudioPluginInstance& plugin;
+        std::atomic<int> count { 0 };
+    };
 
 }
