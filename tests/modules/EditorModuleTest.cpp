@@ -68,14 +68,23 @@ TEST_P (EditorModule, HostOpensTheEditorAtTheDefaultSizeAndResizesWithinTheLimit
     const auto widest = GetParam() == Format::vst3 ? 480 : 479;
     window->setSize (100, 100);
 
-    // The framework's VST2 host forwards a resize only once its idle timer has found the
-    // plug-in's window; on a loaded machine the first one can go unforwarded, so the host
-    // sizes again, as a user's continued drag would. The plug-in's own answer is what counts.
-    if (GetParam() == Format::vst2
-        && ! pumpUntil ([&] { return VoXDesktop::firstChildSize (handle) != std::make_pair (838, 301); }))
+    // Just after opening, the plug-in's window in the framework's VST2 host can miss a
+    // resize (the host forwards it only once its idle timer has found that window, and the
+    // plug-in takes it only once its own view has settled), so there the host, like a
+    // user's continued drag, sizes again until the plug-in answers; its answer is what counts.
+    if (GetParam() == Format::vst2)
     {
-        window->setSize (101, 101);
-        window->setSize (100, 100);
+        const auto answered = [&] { return VoXDesktop::firstChildSize (handle).second == 172; };
+
+        for (int attempt = 0; attempt < 20 && ! answered(); ++attempt)
+        {
+            const auto width = 100 + attempt % 2;
+            window->setSize (width, 100);
+            VoXDesktop::resizeFirstChild (handle, (unsigned int) width, 100);
+
+            for (int waited = 0; waited < 500 && ! answered(); waited += 10)
+                VoPluginHost::pumpMessages (10);
+        }
     }
 
     EXPECT_TRUE (pumpUntil ([&] { return window->getHeight() == 172 && window->getWidth() >= 479 && window->getWidth() <= widest

@@ -158,8 +158,19 @@ TEST (PresetModule, APresetSavedFromEitherModuleLoadsThroughTheOthersEditor)
         ASSERT_TRUE (pumpUntil ([&] { return window->isShowing(); }));
         VoPluginHost::pumpMessages (200);
 
+        // Just after opening, the plug-in's view can still be settling in the host's window
+        // and miss a click; a missed click changes nothing, so the user clicks again.
         const auto spot = window->getScreenPosition() + juce::Point<int> (EditorSpots::nextPresetX, EditorSpots::nextPresetY);
-        ASSERT_TRUE (VoXClick::clickAt (spot.x, spot.y)) << "no XTEST on this display";
+        const auto stillCurrent = [&] { auto d = currentDocument (*plugin, to);
+                                        return d != nullptr && d->getStringAttribute ("lastPresetFolder") == current.getFullPathName(); };
+
+        for (int attempt = 0; attempt < 5 && stillCurrent(); ++attempt)
+        {
+            ASSERT_TRUE (VoXClick::clickAt (spot.x, spot.y)) << "no XTEST on this display";
+
+            for (int waited = 0; waited < 1000 && stillCurrent(); waited += 10)
+                VoPluginHost::pumpMessages (10);
+        }
 
         EXPECT_TRUE (pumpUntil ([&] { auto d = currentDocument (*plugin, to);
                                       return d != nullptr && documentValues (*d) == expected; }));

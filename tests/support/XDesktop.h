@@ -255,4 +255,31 @@ namespace VoXDesktop
         XCloseDisplay (display);
         return size;
     }
+
+    /** Resizes a window's first child window (a plug-in's view inside its host's window)
+        as a VST2 host on X does; false when there is none. */
+    inline bool resizeFirstChild (unsigned long window, unsigned int width, unsigned int height)
+    {
+        auto* display = openDisplay();
+        if (display == nullptr)
+            return false;
+
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        bool resized = false;
+
+        if (XQueryTree (display, (Window) window, &root, &parent, &children, &count) != 0 && count > 0)
+        {
+            XResizeWindow (display, children[0], width, height);
+            XSync (display, False);
+            resized = true;
+        }
+
+        if (children != nullptr)
+            XFree (children);
+
+        XCloseDisplay (display);
+        return resized;
+    }
 }
