@@ -84,17 +84,6 @@ void VoBandPassUnit::beginBlock (float resonance) noexcept
     smoother.setCoefficient (0.693147f / juce::jmax (1.0f, rateMultiplier * sampleRate * smoothingTime.load()));
 }
 
-void VoBandPassUnit::prepareChunk (const float* cutoffMod, int modCount, int start, int end) noexcept
-{
-    smoother.runModulatedChunk (cutoffMod, modCount, blockKnob, start, end,
-                                [this] (float value) noexcept { refreshCoefficients (value); }, smoothsInPairs);
-}
-
-void VoBandPassUnit::beginChunk (const float* cutoffMod, int index) noexcept
-{
-    smoother.runChunkStart (cutoffTarget (cutoffMod, index), [this] (float value) noexcept { refreshCoefficients (value); });
-}
-
 bool VoBandPassUnit::endBlock() noexcept
 {
     // Only a non-finite input can spoil the state; start again from silence rather than

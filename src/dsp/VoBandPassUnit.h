@@ -23,7 +23,7 @@
     Two units (or one unit twice) run side by side in the four SIMD lanes of `Lanes`: the
     RESO engine runs its three bands inside its own sample loop with beginBlock(), per chunk
     prepareChunk() and Lanes::loadCoefficients(), Lanes::tick() per sample, and endBlock(). */
-class VoBandPassUnit
+class VoBandPassUnit : public VoCutoffChunks<VoBandPassUnit>
 {
 public:
     VoBandPassUnit();
@@ -61,20 +61,6 @@ public:
     /** Block start: resonance, smoothing coefficient and knob for the whole block. */
     void beginBlock (float resonance) noexcept;
 
-    /** Smooths the cutoff over samples [start, end) of a chunk (start a multiple of 32) with
-        cutoffMod[i / 2] (modCount values) and sets the chunk's coefficients. */
-    void prepareChunk (const float* cutoffMod, int modCount, int start, int end) noexcept;
-
-    /** For an engine's own loop: the chunk from sample 2 x index begins (two samples smoothed,
-        coefficients set); the engine smooths the rest through cutoffSmoother(). */
-    void beginChunk (const float* cutoffMod, int index) noexcept;
-
-    float cutoffTarget (const float* cutoffMod, int index) const noexcept
-    {
-        return VoCutoffSmoother::targetFor (blockKnob, cutoffMod, index);
-    }
-
-    VoCutoffSmoother& cutoffSmoother() noexcept    { return smoother; }
     static constexpr bool smoothsInPairs = true;
 
     /** Block end: a state spoiled by non-finite input is cleared (returns false: the caller
@@ -129,6 +115,8 @@ public:
     static constexpr float minCutoffHz = 32.0f, maxCutoffHz = 18000.0f;
 
 private:
+    friend class VoCutoffChunks<VoBandPassUnit>;
+
     void clearState() noexcept;
     void refreshCoefficients (float cutoffNorm) noexcept;
 
@@ -145,7 +133,6 @@ private:
     float coefficientsCutoff = -1.0f;    // the smoothed cutoff the coefficients hold
     bool coefficientsDue = true;
 
-    VoCutoffSmoother smoother;
     std::array<float, 2> ic1eq {}, ic2eq {};
     VoTptCore::Coefficients coefficients;
 

@@ -104,3 +104,41 @@ struct VoCutoffSmoother
             step (targetAt (i));
     }
 };
+
+/** The chunk interface both filter units give their engines: the cutoff smoothed toward the
+    block's knob plus a modulation row, the unit's coefficients refreshed at each chunk's
+    first sample. Unit supplies blockKnob, refreshCoefficients (float) and smoothsInPairs. */
+template <typename Unit>
+class VoCutoffChunks
+{
+public:
+    /** Smooths the cutoff over samples [start, end) of a chunk (start a multiple of 32) with
+        cutoffMod[i / 2] (modCount values) and sets the chunk's coefficients. */
+    void prepareChunk (const float* cutoffMod, int modCount, int start, int end) noexcept
+    {
+        smoother.runModulatedChunk (cutoffMod, modCount, unit().blockKnob, start, end,
+                                    [this] (float value) noexcept { unit().refreshCoefficients (value); },
+                                    Unit::smoothsInPairs);
+    }
+
+    /** For an engine's own loop: the chunk from sample 2 x index begins (two samples smoothed,
+        coefficients set); the engine smooths the rest through cutoffSmoother(). */
+    void beginChunk (const float* cutoffMod, int index) noexcept
+    {
+        smoother.runChunkStart (cutoffTarget (cutoffMod, index),
+                                [this] (float value) noexcept { unit().refreshCoefficients (value); });
+    }
+
+    float cutoffTarget (const float* cutoffMod, int index) const noexcept
+    {
+        return VoCutoffSmoother::targetFor (static_cast<const Unit&> (*this).blockKnob, cutoffMod, index);
+    }
+
+    VoCutoffSmoother& cutoffSmoother() noexcept    { return smoother; }
+
+protected:
+    VoCutoffSmoother smoother;
+
+private:
+    Unit& unit() noexcept    { return static_cast<Unit&> (*this); }
+};

@@ -143,17 +143,6 @@ void VoSvfUnit::beginBlock (float resonance, float mode, float offset) noexcept
     smoother.setCoefficient (0.693147f / juce::jmax (1.0f, rateMultiplier * sampleRate * smoothingTime.load()));
 }
 
-void VoSvfUnit::prepareChunk (const float* cutoffMod, int modCount, int start, int end) noexcept
-{
-    smoother.runModulatedChunk (cutoffMod, modCount, blockKnob, start, end,
-                                [this] (float value) noexcept { refreshCoefficients (value); }, smoothsInPairs);
-}
-
-void VoSvfUnit::beginChunk (const float* cutoffMod, int index) noexcept
-{
-    smoother.runChunkStart (cutoffTarget (cutoffMod, index), [this] (float value) noexcept { refreshCoefficients (value); });
-}
-
 bool VoSvfUnit::endBlock() noexcept
 {
     auto finite = true;

@@ -20,7 +20,7 @@
     Both channels run side by side in SIMD lanes (left in lanes 0 and 2, right in 1 and 3).
     An engine can run the unit inside its own sample loop: beginBlock(), then per chunk
     prepareChunk() and Lanes::loadCoefficients(), Lanes::tick() per sample, and endBlock(). */
-class VoSvfUnit
+class VoSvfUnit : public VoCutoffChunks<VoSvfUnit>
 {
 public:
     VoSvfUnit();
@@ -49,20 +49,6 @@ public:
     /** Block start: resonance, response and offset for the whole block, smoothing coefficient. */
     void beginBlock (float resonance, float mode, float offset) noexcept;
 
-    /** Smooths the cutoff over samples [start, end) of a chunk (start a multiple of 32) with
-        cutoffMod[i / 2] (modCount values) and sets the chunk's coefficients. */
-    void prepareChunk (const float* cutoffMod, int modCount, int start, int end) noexcept;
-
-    /** For an engine's own loop: the chunk from sample 2 x index begins (two samples smoothed,
-        coefficients set); the engine smooths the rest through cutoffSmoother(). */
-    void beginChunk (const float* cutoffMod, int index) noexcept;
-
-    float cutoffTarget (const float* cutoffMod, int index) const noexcept
-    {
-        return VoCutoffSmoother::targetFor (blockKnob, cutoffMod, index);
-    }
-
-    VoCutoffSmoother& cutoffSmoother() noexcept                 { return smoother; }
     static constexpr bool smoothsInPairs = false;
 
     /** Block end: a state spoiled by non-finite input is cleared (returns false: the caller
@@ -116,6 +102,8 @@ public:
     static constexpr float minCutoffHz = 26.0f, maxCutoffHz = 20060.0f, maxOffsetCutoffHz = 20065.0f;
 
 private:
+    friend class VoCutoffChunks<VoSvfUnit>;
+
     void computeCoefficients (float smoothedCutoffValue, float resonanceCoefficient, float shift) noexcept;
     void refreshCoefficients (float smoothedCutoffValue) noexcept;
     static float octaveShift (float offset) noexcept;
@@ -133,7 +121,6 @@ private:
     float coefficientsCutoff = -1.0f;    // the smoothed cutoff the lane coefficients hold
     bool coefficientsDue = true;
 
-    VoCutoffSmoother smoother;
     std::array<Coefficients, 2> coefficients;   // 0 left (offset), 1 right
     std::array<float, 3> modeWeights { 1.0f, 0.0f, 0.0f };
 
