@@ -210,55 +210,10 @@ namespace VoXDesktop
         return pixels;
     }
 
-    /** How many child windows a window has (the OpenGL renderer adds one). */
-    inline int childWindowCount (unsigned long window)
-    {
-        auto* display = openDisplay();
-        if (display == nullptr)
-            return -1;
-
-        Window root = 0, parent = 0;
-        Window* children = nullptr;
-        unsigned int count = 0;
-        const auto ok = XQueryTree (display, (Window) window, &root, &parent, &children, &count) != 0;
-
-        if (children != nullptr)
-            XFree (children);
-
-        XCloseDisplay (display);
-        return ok ? (int) count : -1;
-    }
-
-    /** The size of a window's first child window (a plug-in's view inside its host's
-        window), or (0, 0) when there is none. */
-    inline std::pair<int, int> firstChildSize (unsigned long window)
-    {
-        std::pair<int, int> size { 0, 0 };
-        auto* display = openDisplay();
-        if (display == nullptr)
-            return size;
-
-        Window root = 0, parent = 0;
-        Window* children = nullptr;
-        unsigned int count = 0;
-
-        if (XQueryTree (display, (Window) window, &root, &parent, &children, &count) != 0 && count > 0)
-        {
-            XWindowAttributes attributes {};
-            if (XGetWindowAttributes (display, children[0], &attributes) != 0)
-                size = { attributes.width, attributes.height };
-        }
-
-        if (children != nullptr)
-            XFree (children);
-
-        XCloseDisplay (display);
-        return size;
-    }
-
-    /** Resizes a window's first child window (a plug-in's view inside its host's window)
-        as a VST2 host on X does; false when there is none. */
-    inline bool resizeFirstChild (unsigned long window, unsigned int width, unsigned int height)
+    /** Calls use (display, children, count) with a window's child windows on a connection of
+        its own; returns false when there is no display or the query fails. */
+    template <typename Use>
+    bool withChildren (unsigned long window, Use&& use)
     {
         auto* display = openDisplay();
         if (display == nullptr)
@@ -267,19 +222,54 @@ namespace VoXDesktop
         Window root = 0, parent = 0;
         Window* children = nullptr;
         unsigned int count = 0;
-        bool resized = false;
+        const auto ok = XQueryTree (display, (Window) window, &root, &parent, &children, &count) != 0;
 
-        if (XQueryTree (display, (Window) window, &root, &parent, &children, &count) != 0 && count > 0)
-        {
-            XResizeWindow (display, children[0], width, height);
-            XSync (display, False);
-            resized = true;
-        }
+        if (ok)
+            use (display, children, count);
 
         if (children != nullptr)
             XFree (children);
 
         XCloseDisplay (display);
+        return ok;
+    }
+
+    /** How many child windows a window has (the OpenGL renderer adds one). */
+    inline int childWindowCount (unsigned long window)
+    {
+        int result = -1;
+        withChildren (window, [&] (Display*, Window*, unsigned int count) { result = (int) count; });
+        return result;
+    }
+
+    /** The size of a window's first child window (a plug-in's view inside its host's
+        window), or (0, 0) when there is none. */
+    inline std::pair<int, int> firstChildSize (unsigned long window)
+    {
+        std::pair<int, int> size { 0, 0 };
+        withChildren (window, [&] (Display* display, Window* children, unsigned int count)
+        {
+            XWindowAttributes attributes {};
+            if (count > 0 && XGetWindowAttributes (display, children[0], &attributes) != 0)
+                size = { attributes.width, attributes.height };
+        });
+        return size;
+    }
+
+    /** Resizes a window's first child window (a plug-in's view inside its host's window)
+        as a VST2 host on X does; false when there is none. */
+    inline bool resizeFirstChild (unsigned long window, unsigned int width, unsigned int height)
+    {
+        bool resized = false;
+        withChildren (window, [&] (Display* display, Window* children, unsigned int count)
+        {
+            if (count == 0)
+                return;
+
+            XResizeWindow (display, children[0], width, height);
+            XSync (display, False);
+            resized = true;
+        });
         return resized;
     }
 }
