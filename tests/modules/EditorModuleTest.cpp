@@ -97,7 +97,9 @@ TEST_P (EditorModule, HostOpensTheEditorAtTheDefaultSizeAndResizesWithinTheLimit
     EXPECT_FALSE (settingsFile().loadFileAsString().contains ("\"100\""));
 
     // As a host closes it: the plug-in's view goes before the window that holds it.
+    VoXDesktop::ignoreErrorsFromClosedWindows();
     window.reset();
+    VoXDesktop::ignoreErrorsFromClosedWindows();
     VoPluginHost::pumpMessages (20);
 }
 

@@ -176,7 +176,9 @@ TEST (PresetModule, APresetSavedFromEitherModuleLoadsThroughTheOthersEditor)
                                       return d != nullptr && documentValues (*d) == expected; }));
         EXPECT_EQ (currentDocument (*plugin, to)->getStringAttribute ("lastPresetFolder"), saved.getFullPathName());
 
+        VoXDesktop::ignoreErrorsFromClosedWindows();
         window.reset();
+        VoXDesktop::ignoreErrorsFromClosedWindows();
         VoPluginHost::pumpMessages (20);
         unload (plugin);
     }

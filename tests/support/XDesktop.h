@@ -272,4 +272,26 @@ namespace VoXDesktop
         });
         return resized;
     }
+
+    /** A plug-in module carries its own copy of the framework, which puts Xlib's default
+        error handler back (one that ends the process) when its windowing goes; the host's
+        queued drawing into the plug-in's window, which the plug-in has just destroyed on its
+        own connection, then reports BadWindow. A host closing a plug-in's editor calls this
+        first: errors about windows that are gone are ignored, any other still ends the run. */
+    inline void ignoreErrorsFromClosedWindows()
+    {
+        static XErrorHandler previous = nullptr;
+
+        const auto handler = [] (Display* display, XErrorEvent* error) -> int
+        {
+            if (error->error_code == BadWindow || error->error_code == BadDrawable)
+                return 0;
+
+            return previous != nullptr ? previous (display, error) : 0;
+        };
+
+        const auto old = XSetErrorHandler (+handler);
+        if (old != +handler)
+            previous = old;
+    }
 }
