@@ -57,6 +57,17 @@ namespace ModuleState
         return juce::MemoryBlock (static_cast<const char*> (component.getData()) + 16, component.getSize() - 16);
     }
 
+    /** A VST3 host state whose component state is the given bytes, as they reach the
+        module's setState. */
+    inline juce::MemoryBlock hostStateWithComponent (const juce::MemoryBlock& component)
+    {
+        juce::XmlElement state ("VST3PluginState");
+        state.createNewChildElement ("IComponent")->addTextElement (component.toBase64Encoding());
+        juce::MemoryBlock hostState;
+        juce::AudioProcessor::copyXmlToBinary (state, hostState);
+        return hostState;
+    }
+
     /** A host state for the given module that holds the bank. */
     inline juce::MemoryBlock hostStateFor (const juce::MemoryBlock& bank, Format format)
     {
@@ -80,19 +91,12 @@ namespace ModuleState
             out.write (bank.getData(), bank.getSize());
         }
 
-        juce::XmlElement state ("VST3PluginState");
-        state.createNewChildElement ("IComponent")->addTextElement (component.toBase64Encoding());
-        juce::MemoryBlock hostState;
-        juce::AudioProcessor::copyXmlToBinary (state, hostState);
-        return hostState;
+        return hostStateWithComponent (component);
     }
 
-    /** The same bank with its chunk replaced by the document in the binary XML form. */
-    inline juce::MemoryBlock bankWithDocument (const juce::MemoryBlock& bank, const juce::XmlElement& document)
+    /** The same bank with its chunk replaced by the given bytes. */
+    inline juce::MemoryBlock bankWithChunk (const juce::MemoryBlock& bank, const juce::MemoryBlock& chunk)
     {
-        juce::MemoryBlock chunk;
-        juce::AudioProcessor::copyXmlToBinary (document, chunk);
-
         juce::MemoryBlock result (bank.getData(), (size_t) fxbChunkOffset - 4);
         juce::MemoryOutputStream out (result, true);
         out.writeIntBigEndian ((int) chunk.getSize());
@@ -103,6 +107,14 @@ namespace ModuleState
         const auto byteSize = juce::ByteOrder::swapIfLittleEndian ((juce::uint32) (result.getSize() - 8));
         result.copyFrom (&byteSize, 4, 4);
         return result;
+    }
+
+    /** The same bank with its chunk replaced by the document in the binary XML form. */
+    inline juce::MemoryBlock bankWithDocument (const juce::MemoryBlock& bank, const juce::XmlElement& document)
+    {
+        juce::MemoryBlock chunk;
+        juce::AudioProcessor::copyXmlToBinary (document, chunk);
+        return bankWithChunk (bank, chunk);
     }
 
     /** The plug-in's own document inside a bank: its chunk is the binary XML form. */
