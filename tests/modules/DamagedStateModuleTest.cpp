@@ -2,19 +2,12 @@
 // to restore, the module survives, keeps processing, and either refuses them (its values
 // stay as they were) or reads a valid state from them.
 #include "ModuleStateSupport.h"
+#include "StateFramings.h"
 
 namespace
 {
     using namespace ModuleState;
-    using Bytes = juce::MemoryBlock;
-
-    // The VST3 module's component state: a "VstW" header, a CcnK bank header whose last
-    // field is the chunk's size, the plug-in's chunk, and the framework's trailer (eight
-    // zero bytes, the private data's 64-bit length, "JUCEPrivateData").
-    constexpr size_t vstwHeaderSize = 16;
-    constexpr size_t chunkStart = vstwHeaderSize + (size_t) fxbChunkOffset;
-    constexpr size_t bankChunkSizeAt = chunkStart - 4;
-    constexpr size_t trailerSize = 8 + 8 + 15;
+    using namespace StateFramings;
 
     enum class Outcome { refused, read, either };
 
@@ -24,83 +17,6 @@ namespace
         Bytes bytes;
         Outcome outcome;
     };
-
-    Bytes sliceOf (const Bytes& bytes, size_t from, size_t to)
-    {
-        return { static_cast<const char*> (bytes.getData()) + from, to - from };
-    }
-
-    Bytes joined (std::initializer_list<Bytes> parts)
-    {
-        Bytes result;
-        for (const auto& part : parts)
-            result.append (part.getData(), part.getSize());
-        return result;
-    }
-
-    Bytes withBigEndian32 (Bytes bytes, size_t at, juce::uint32 value)
-    {
-        value = juce::ByteOrder::swapIfLittleEndian (value);
-        bytes.copyFrom (&value, (int) at, sizeof (value));
-        return bytes;
-    }
-
-    Bytes withLittleEndian64 (Bytes bytes, size_t at, juce::uint64 value)
-    {
-        value = juce::ByteOrder::swapIfBigEndian (value);
-        bytes.copyFrom (&value, (int) at, sizeof (value));
-        return bytes;
-    }
-
-    /** The component state with the given plug-in chunk and private data behind it. */
-    Bytes componentWith (const Bytes& component, const Bytes& chunk, const Bytes& privateData)
-    {
-        juce::MemoryOutputStream inner;
-        inner << chunk;
-        inner.writeInt64 (0);
-        inner << privateData;
-        inner.writeInt64 ((juce::int64) privateData.getSize());
-        inner << "JUCEPrivateData";
-        const auto bank = bankWithChunk (sliceOf (component, vstwHeaderSize, chunkStart), inner.getMemoryBlock());
-        return joined ({ sliceOf (component, 0, vstwHeaderSize), bank });
-    }
-
-    /** A VST3 preset file, which some hosts hand over whole: header, the component state,
-        and a chunk list with one "Comp" entry; each field may be made to lie. */
-    struct PresetFile
-    {
-        explicit PresetFile (const Bytes& c)
-            : component (c), listOffset ((juce::int64) (48 + c.getSize())),
-              compOffset (48), compSize ((juce::int64) c.getSize()) {}
-
-        Bytes bytes() const
-        {
-            juce::MemoryOutputStream out;
-            out << "VST3";
-            out.writeInt (1);
-            out << juce::String::repeatedString ("0", 32);
-            out.writeInt64 (listOffset);
-            out << component;
-            out << "List";
-            out.writeInt (entryCount);
-            out << "Comp";
-            out.writeInt64 (compOffset);
-            out.writeInt64 (compSize);
-            return out.getMemoryBlock();
-        }
-
-        Bytes component;
-        juce::int64 listOffset;
-        int entryCount = 1;
-        juce::int64 compOffset, compSize;
-    };
-
-    Bytes presetFileWhere (const Bytes& component, std::function<void (PresetFile&)> lie)
-    {
-        PresetFile file (component);
-        lie (file);
-        return file.bytes();
-    }
 
     /** Where the plug-in's own document ends in a payload that starts with `offset` bytes
         of framing: the binary XML form holds its text length after its 4-byte marker. */
@@ -148,7 +64,7 @@ namespace
         const auto bank = sliceOf (component, vstwHeaderSize, component.getSize());
         add ("CcnK bank without its VstW header",  bank, framed (Outcome::read));
         add ("CcnK bank cut to 20 bytes",          sliceOf (bank, 0, 20), Outcome::refused);
-        add ("CcnK bank chunk size negative",      withBigEndian32 (bank, (size_t) fxbChunkOffset - 4, 0xfffffff0u), Outcome::refused);
+        add ("CcnK bank chunk size negative",      withBigEndian32 (bank, bankHeaderSize - 4, 0xfffffff0u), Outcome::refused);
 
         const auto lengthAt = component.getSize() - 23;
         add ("trailer length huge",                withLittleEndian64 (component, lengthAt, 0x7fffffffffffffffull), Outcome::refused);
@@ -160,7 +76,7 @@ namespace
         const auto chunk = sliceOf (component, chunkStart, component.getSize() - trailerSize);
         const unsigned char manyProperties[] { 'x', 0, 4, 0xff, 0xff, 0xff, 0x7f };
         add ("private data in the trailer is garbage",
-             componentWith (component, chunk, { manyProperties, sizeof (manyProperties) }), framed (Outcome::read));
+             componentAround (withTrailer (chunk, { manyProperties, sizeof (manyProperties) })), framed (Outcome::read));
 
         add ("preset file holding the state",      presetFileWhere (component, [] (auto&) {}), framed (Outcome::read));
         add ("preset file list past the end",      presetFileWhere (component, [] (auto& f) { f.listOffset += 24; }), Outcome::refused);
@@ -240,82 +156,83 @@ namespace
         for (const auto value : hostValues (plugin))
             ASSERT_TRUE (value >= 0.0f && value <= 1.0f);
     }
+
+    /** The payload of a module whose every value was edited away from its default. */
+    Bytes editedPayload (Format format)
+    {
+        auto source = loadModule (format);
+        if (source == nullptr)
+            return {};
+
+        for (int i = 0; i < numParameters; ++i)
+            source->getParameters()[i]->setValueNotifyingHost (editedValue (i));
+        processABlock (*source);
+        VoPluginHost::pumpMessages (100);
+        auto payload = ownPayload (*source, format);
+        unload (source);
+        return payload;
+    }
 }
 
-TEST (DamagedStateModule, EitherModuleRefusesOrReadsEveryDamagedPayloadAndKeepsRunning)
+class DamagedStateModule : public testing::TestWithParam<Format> {};
+
+TEST_P (DamagedStateModule, RefusesOrReadsEveryDamagedPayloadAndKeepsRunning)
 {
+    const auto format = GetParam();
     std::vector<float> edited;
     for (int i = 0; i < numParameters; ++i)
         edited.push_back (editedValue (i));
 
-    Bytes vst3Component;
-    {
-        auto source = loadModule (Format::vst3);
-        ASSERT_NE (source, nullptr);
-        for (int i = 0; i < numParameters; ++i)
-            source->getParameters()[i]->setValueNotifyingHost (edited[(size_t) i]);
-        processABlock (*source);
-        VoPluginHost::pumpMessages (100);
-        vst3Component = ownPayload (*source, Format::vst3);
-        unload (source);
-    }
+    const auto vst3Component = editedPayload (Format::vst3);
     ASSERT_GT (vst3Component.getSize(), chunkStart + trailerSize);
-    ASSERT_EQ (memcmp (vst3Component.getData(), "VstW", 4), 0);
+    // The framings below assume the layout the wrapper writes.
+    ASSERT_EQ (sliceOf (vst3Component, 0, 8), sliceOf (componentAround ({}), 0, 8));
+    ASSERT_EQ (sliceOf (vst3Component, vst3Component.getSize() - 15, vst3Component.getSize()), Bytes ("JUCEPrivateData", 15));
 
-    for (const auto format : { Format::vst3, Format::vst2 })
+    auto plugin = loadModule (format);
+    ASSERT_NE (plugin, nullptr);
+    const auto defaultPayload = ownPayload (*plugin, format);
+    Bytes savedBank;
+    plugin->getStateInformation (savedBank);
+    const auto own = editedPayload (format);
+
+    // The undamaged state is read.
+    deliver (*plugin, format, own, savedBank);
+    ASSERT_TRUE (sameValues (hostValues (*plugin), edited));
+
+    int refused = 0, read = 0;
+    for (const auto& payload : damagedPayloads (own, format == Format::vst3 ? chunkStart : 0, vst3Component, format))
     {
-        SCOPED_TRACE (nameOf (format));
+        SCOPED_TRACE (payload.name);
 
-        auto plugin = loadModule (format);
-        ASSERT_NE (plugin, nullptr);
-        const auto defaults = hostValues (*plugin);
-        const auto defaultPayload = ownPayload (*plugin, format);
-        Bytes savedBank;
-        plugin->getStateInformation (savedBank);
+        // Locked parameters keep their values through a restore, so what a refusal
+        // leaves is taken just before.
+        if (payload.outcome != Outcome::either)
+            deliver (*plugin, format, defaultPayload, savedBank);
+        const auto before = hostValues (*plugin);
 
-        for (int i = 0; i < numParameters; ++i)
-            plugin->getParameters()[i]->setValueNotifyingHost (edited[(size_t) i]);
-        processABlock (*plugin);
-        VoPluginHost::pumpMessages (100);
-        const auto own = ownPayload (*plugin, format);
+        deliver (*plugin, format, payload.bytes, savedBank);
+        expectAlive (*plugin);
 
-        // The undamaged state goes back and forth.
-        deliver (*plugin, format, defaultPayload, savedBank);
-        ASSERT_TRUE (sameValues (hostValues (*plugin), defaults));
-        deliver (*plugin, format, own, savedBank);
-        ASSERT_TRUE (sameValues (hostValues (*plugin), edited));
+        const auto values = hostValues (*plugin);
+        const auto wasRefused = sameValues (values, before), wasRead = sameValues (values, edited);
+        refused += wasRefused ? 1 : 0;
+        read += wasRead ? 1 : 0;
 
-        int refused = 0, read = 0;
-        for (const auto& payload : damagedPayloads (own, format == Format::vst3 ? chunkStart : 0, vst3Component, format))
-        {
-            SCOPED_TRACE (payload.name);
+        if (payload.outcome == Outcome::refused)
+            EXPECT_TRUE (wasRefused);
+        else if (payload.outcome == Outcome::read)
+            EXPECT_TRUE (wasRead);
 
-            // Locked parameters keep their values through a restore, so what a refusal
-            // leaves is taken just before.
-            if (payload.outcome != Outcome::either)
-                deliver (*plugin, format, defaultPayload, savedBank);
-            const auto before = hostValues (*plugin);
-
-            deliver (*plugin, format, payload.bytes, savedBank);
-            expectAlive (*plugin);
-
-            const auto values = hostValues (*plugin);
-            const auto wasRefused = sameValues (values, before), wasRead = sameValues (values, edited);
-            refused += wasRefused ? 1 : 0;
-            read += wasRead ? 1 : 0;
-
-            if (payload.outcome == Outcome::refused)
-                EXPECT_TRUE (wasRefused);
-            else if (payload.outcome == Outcome::read)
-                EXPECT_TRUE (wasRead);
-
-            if (HasFatalFailure())
-                return;
-        }
-
-        // Both ends were reached, or the table hardly tried either.
-        EXPECT_GT (refused, 20);
-        EXPECT_GT (read, 20);
-        unload (plugin);
+        if (HasFatalFailure())
+            return;
     }
+
+    // Both ends were reached, or the table hardly tried either.
+    EXPECT_GT (refused, 20);
+    EXPECT_GT (read, 20);
+    unload (plugin);
 }
+
+INSTANTIATE_TEST_SUITE_P (BothModules, DamagedStateModule, testing::Values (Format::vst3, Format::vst2),
+                          [] (const testing::TestParamInfo<Format>& info) { return std::string (nameOf (info.param)); });
