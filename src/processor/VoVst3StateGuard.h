@@ -9,8 +9,9 @@
     entries), and at the end of the chunk the framework's own trailer, a 64-bit private
     data length before "JUCEPrivateData". It takes every one of those lengths and offsets
     from the data unchecked. This follows the same path through the same fields and says
-    whether each of them stays inside the data; the module's build puts it in front of the
-    wrapper's reader, which then leaves its state as it was when this says no.
+    whether each of them stays inside the data. The module's build puts it in front of the
+    wrapper's reader: when this says no, the state stays as it was and the host's setState
+    is answered kResultFalse.
 
     The plug-in's own chunk, inside all that, is its own reader's to check. */
 namespace VoVst3StateGuard

@@ -1,6 +1,8 @@
 // Damaged host states through the built modules: whatever bytes a host hands either module
 // to restore, the module survives, keeps processing, and either refuses them (its values
 // stay as they were) or reads a valid state from them.
+#include <pluginterfaces/vst/ivstcomponent.h>
+#include <public.sdk/source/common/memorystream.h>
 #include "ModuleStateSupport.h"
 #include "StateFramings.h"
 
@@ -236,3 +238,48 @@ TEST_P (DamagedStateModule, RefusesOrReadsEveryDamagedPayloadAndKeepsRunning)
 
 INSTANTIATE_TEST_SUITE_P (BothModules, DamagedStateModule, testing::Values (Format::vst3, Format::vst2),
                           [] (const testing::TestParamInfo<Format>& info) { return std::string (nameOf (info.param)); });
+
+TEST (DamagedStateModuleVst3, ARefusedStateIsAnsweredWithFalseAndAReadOneWithTrue)
+{
+    const auto edited = editedPayload (Format::vst3);
+    auto plugin = loadModule (Format::vst3);
+    ASSERT_NE (plugin, nullptr);
+
+    struct ComponentOf : public juce::ExtensionsVisitor
+    {
+        void visitVST3Client (const VST3Client& client) override { component = client.getIComponentPtr(); }
+        Steinberg::Vst::IComponent* component = nullptr;
+    } visitor;
+    plugin->getExtensions (visitor);
+    ASSERT_NE (visitor.component, nullptr);
+
+    const auto setState = [&] (const Bytes& bytes)
+    {
+        Steinberg::IPtr<Steinberg::MemoryStream> stream (new Steinberg::MemoryStream(), false);
+        stream->write (const_cast<void*> (bytes.getData()), (Steinberg::int32) bytes.getSize(), nullptr);
+        return visitor.component->setState (stream);
+    };
+
+    // Called past the host, whose own copy of the values then lags: the module's saved
+    // state tells what it holds.
+    const auto heldValues = [&]
+    {
+        Bytes saved;
+        plugin->getStateInformation (saved);
+        const auto document = documentIn (bankOf (saved, Format::vst3));
+        return document != nullptr ? documentValues (*document) : std::vector<float>();
+    };
+
+    const auto before = heldValues();
+    EXPECT_EQ (setState (Bytes ("VstW", 4)), Steinberg::kResultFalse);
+    EXPECT_EQ (setState (withBigEndian32 (edited, bankChunkSizeAt, 0x80000000u)), Steinberg::kResultFalse);
+    EXPECT_EQ (setState ({}), Steinberg::kResultFalse);
+    EXPECT_EQ (heldValues(), before);
+
+    EXPECT_EQ (setState (edited), Steinberg::kResultTrue);
+    std::vector<float> expected;
+    for (int i = 0; i < numParameters; ++i)
+        expected.push_back (editedValue (i));
+    EXPECT_TRUE (sameValues (heldValues(), expected));
+    unload (plugin);
+}
