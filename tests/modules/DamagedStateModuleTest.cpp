@@ -43,9 +43,8 @@ namespace
 
         // Cut short: refused until the document is whole; what follows it is optional.
         const auto end = documentEnd (own, ownOffset);
-        for (const auto cut : { (size_t) 1, (size_t) 4, (size_t) 8, (size_t) 12, (size_t) 16, (size_t) 20, (size_t) 40,
-                                (size_t) 100, (size_t) 156, (size_t) 160, (size_t) 172, (size_t) 176, (size_t) 180,
-                                end - 1, end, own.getSize() - 16, own.getSize() - 1 })
+        for (const auto cut : std::initializer_list<size_t> { 1, 4, 8, 12, 16, 20, 40, 100, 156, 160, 172, 176, 180,
+                                                              end - 1, end, own.getSize() - 16, own.getSize() - 1 })
             add ("own state cut to " + juce::String ((int) cut) + " bytes", sliceOf (own, 0, cut),
                  cut >= end ? Outcome::read : Outcome::refused);
 
@@ -121,14 +120,7 @@ namespace
     {
         Bytes saved;
         plugin.getStateInformation (saved);
-        if (format == Format::vst2)
-            return sliceOf (saved, (size_t) fxbChunkOffset, saved.getSize());
-
-        const auto xml = juce::AudioProcessor::getXmlFromBinary (saved.getData(), (int) saved.getSize());
-        Bytes component;
-        if (xml != nullptr && xml->getChildByName ("IComponent") != nullptr)
-            component.fromBase64Encoding (xml->getChildByName ("IComponent")->getAllSubText());
-        return component;
+        return format == Format::vst3 ? componentOf (saved) : sliceOf (saved, (size_t) fxbChunkOffset, saved.getSize());
     }
 
     /** Hands the payload to the module as its host would: as the VST3 component state, or

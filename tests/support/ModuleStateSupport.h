@@ -36,6 +36,19 @@ namespace ModuleState
     inline void writeBigEndian (juce::MemoryOutputStream& out, const char* magic) { out.write (magic, 4); }
     inline void writeBigEndian (juce::MemoryOutputStream& out, int value)         { out.writeIntBigEndian (value); }
 
+    /** The component state inside a VST3 host's saved state, as the module wrote it. */
+    inline juce::MemoryBlock componentOf (const juce::MemoryBlock& hostState)
+    {
+        auto xml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
+        juce::MemoryBlock component;
+
+        if (xml == nullptr || xml->getChildByName ("IComponent") == nullptr
+             || ! component.fromBase64Encoding (xml->getChildByName ("IComponent")->getAllSubText()))
+            return {};
+
+        return component;
+    }
+
     /** The VST2 bank (CcnK, FBCh) inside a host's saved state. The VST3 module stores the
         same bank behind a "VstW" header, as a VST3 plug-in that replaces its VST2 form does. */
     inline juce::MemoryBlock bankOf (const juce::MemoryBlock& hostState, Format format)
@@ -43,12 +56,9 @@ namespace ModuleState
         if (format == Format::vst2)
             return hostState;
 
-        auto xml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
-        juce::MemoryBlock component;
+        const auto component = componentOf (hostState);
 
-        if (xml == nullptr || xml->getChildByName ("IComponent") == nullptr
-             || ! component.fromBase64Encoding (xml->getChildByName ("IComponent")->getAllSubText())
-             || component.getSize() < 16 || component.toString().substring (0, 4) != "VstW")
+        if (component.getSize() < 16 || component.toString().substring (0, 4) != "VstW")
         {
             ADD_FAILURE() << "no VST2-compatible component state";
             return {};
