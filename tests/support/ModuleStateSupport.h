@@ -36,6 +36,19 @@ namespace ModuleState
     inline void writeBigEndian (juce::MemoryOutputStream& out, const char* magic) { out.write (magic, 4); }
     inline void writeBigEndian (juce::MemoryOutputStream& out, int value)         { out.writeIntBigEndian (value); }
 
+    /** The component state inside a VST3 host's saved state, as the module wrote it. */
+    inline juce::MemoryBlock componentOf (const juce::MemoryBlock& hostState)
+    {
+        auto xml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
+        juce::MemoryBlock component;
+
+        if (xml == nullptr || xml->getChildByName ("IComponent") == nullptr
+             || ! component.fromBase64Encoding (xml->getChildByName ("IComponent")->getAllSubText()))
+            return {};
+
+        return component;
+    }
+
     /** The VST2 bank (CcnK, FBCh) inside a host's saved state. The VST3 module stores the
         same bank behind a "VstW" header, as a VST3 plug-in that replaces its VST2 form does. */
     inline juce::MemoryBlock bankOf (const juce::MemoryBlock& hostState, Format format)
@@ -43,18 +56,26 @@ namespace ModuleState
         if (format == Format::vst2)
             return hostState;
 
-        auto xml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
-        juce::MemoryBlock component;
+        const auto component = componentOf (hostState);
 
-        if (xml == nullptr || xml->getChildByName ("IComponent") == nullptr
-             || ! component.fromBase64Encoding (xml->getChildByName ("IComponent")->getAllSubText())
-             || component.getSize() < 16 || component.toString().substring (0, 4) != "VstW")
+        if (component.getSize() < 16 || component.toString().substring (0, 4) != "VstW")
         {
             ADD_FAILURE() << "no VST2-compatible component state";
             return {};
         }
 
         return juce::MemoryBlock (static_cast<const char*> (component.getData()) + 16, component.getSize() - 16);
+    }
+
+    /** A VST3 host state whose component state is the given bytes, as they reach the
+        module's setState. */
+    inline juce::MemoryBlock hostStateWithComponent (const juce::MemoryBlock& component)
+    {
+        juce::XmlElement state ("VST3PluginState");
+        state.createNewChildElement ("IComponent")->addTextElement (component.toBase64Encoding());
+        juce::MemoryBlock hostState;
+        juce::AudioProcessor::copyXmlToBinary (state, hostState);
+        return hostState;
     }
 
     /** A host state for the given module that holds the bank. */
@@ -80,19 +101,12 @@ namespace ModuleState
             out.write (bank.getData(), bank.getSize());
         }
 
-        juce::XmlElement state ("VST3PluginState");
-        state.createNewChildElement ("IComponent")->addTextElement (component.toBase64Encoding());
-        juce::MemoryBlock hostState;
-        juce::AudioProcessor::copyXmlToBinary (state, hostState);
-        return hostState;
+        return hostStateWithComponent (component);
     }
 
-    /** The same bank with its chunk replaced by the document in the binary XML form. */
-    inline juce::MemoryBlock bankWithDocument (const juce::MemoryBlock& bank, const juce::XmlElement& document)
+    /** The same bank with its chunk replaced by the given bytes. */
+    inline juce::MemoryBlock bankWithChunk (const juce::MemoryBlock& bank, const juce::MemoryBlock& chunk)
     {
-        juce::MemoryBlock chunk;
-        juce::AudioProcessor::copyXmlToBinary (document, chunk);
-
         juce::MemoryBlock result (bank.getData(), (size_t) fxbChunkOffset - 4);
         juce::MemoryOutputStream out (result, true);
         out.writeIntBigEndian ((int) chunk.getSize());
@@ -103,6 +117,14 @@ namespace ModuleState
         const auto byteSize = juce::ByteOrder::swapIfLittleEndian ((juce::uint32) (result.getSize() - 8));
         result.copyFrom (&byteSize, 4, 4);
         return result;
+    }
+
+    /** The same bank with its chunk replaced by the document in the binary XML form. */
+    inline juce::MemoryBlock bankWithDocument (const juce::MemoryBlock& bank, const juce::XmlElement& document)
+    {
+        juce::MemoryBlock chunk;
+        juce::AudioProcessor::copyXmlToBinary (document, chunk);
+        return bankWithChunk (bank, chunk);
     }
 
     /** The plug-in's own document inside a bank: its chunk is the binary XML form. */
