@@ -98,9 +98,11 @@ namespace
             return *found;
         }
 
-        /** A click as the user makes it: the button toggles and notifies its listeners. */
+        /** A click as the user makes it, once the button's panel is shown: the button
+            toggles and notifies its listeners. */
         static void click (juce::Button& b)
         {
+            MessageLoop::pumpUntil ([&] { return b.isEnabled(); });
             b.triggerClick();
             MessageLoop::runPendingMessages();
         }
