@@ -422,6 +422,24 @@ TEST (Processor, AHostRestoreAndARestartRunBesideProcessing)
     EXPECT_EQ (p.getParameterState().getParameter ("filt_mode")->getValue(), 1.0f);
 }
 
+TEST (Processor, AThreadThatNoLongerRunsTheMessageLoopIsNotTakenForTheMessageThread)
+{
+    // The VST2 wrapper on Linux runs the message loop on the host's thread while its editor
+    // is open and hands it back to a thread of its own when the editor closes; a state
+    // restore on the host's thread after that must not act as the message thread.
+    bool formerSeenAsMessageThread = true;
+    std::thread former ([&]
+    {
+        VoParameter::rememberMessageThread();
+        formerSeenAsMessageThread = VoParameter::isMessageThread();
+    });
+    former.join();
+    EXPECT_FALSE (formerSeenAsMessageThread);
+
+    VoParameter::rememberMessageThread();
+    EXPECT_TRUE (VoParameter::isMessageThread());
+}
+
 TEST (Processor, SurvivesBlocksWithFewerChannelsOrNoSamples)
 {
     Zivezuz_idurUrezeVuzivurav p;
