@@ -3,7 +3,7 @@
 # - build-asan: AddressSanitizer and UndefinedBehaviorSanitizer over the unit tests (state
 #   document and fuzz tests among them) and the real-time tests;
 # - build-tsan: ThreadSanitizer over the tests in which threads meet (host restores, host
-#   automation and the audio thread beside the message thread).
+#   automation, a host's stop and the audio thread beside the message thread).
 # Any sanitizer report or framework assertion fails the run.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -24,4 +24,4 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 
 check build-asan address,undefined "." vo_unit_tests vo_rt_tests
-check build-tsan thread "StateDocument\.AHost|StateDocument\.AProcessorDeleted|Processor\.Automation|Settings\.A(PresetNameSet|NameWritten)" vo_unit_tests
+check build-tsan thread "StateDocument\.AHost|StateDocument\.AProcessorDeleted|Processor\.Automation|Processor\.AHostRestoreAndARestart|Settings\.A(PresetNameSet|NameWritten)" vo_unit_tests

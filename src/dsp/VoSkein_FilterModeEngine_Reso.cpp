@@ -96,6 +96,9 @@ void VoSkein_FilterModeEngine_Reso::reset()
 
     controlBuffer.clear();
 
+    for (auto* ramp : { &driveAmount, &resonance, &spread, &lfoDepth, &envDepth })
+        ramp->settle();
+
     // A prepare may have ended a spread ramp early: the gains follow the value it left.
     computeSpreadGains (spread.value.getCurrentValue());
 }

@@ -57,6 +57,9 @@ void VoSkein_FilterModeEngine_SVF::reset()
     halfBand.reset();
     forgetClearedRows();
     lfo.reset();
+
+    for (auto* ramp : { &drive, &resonance, &mode, &offset, &depth })
+        ramp->settle();
 }
 
 void VoSkein_FilterModeEngine_SVF::setBpm (float bpm)

@@ -130,6 +130,9 @@ public:
         /** floor(seconds x sampleRate) steps; ends any running ramp at its target. */
         void reset (double sampleRate) noexcept     { value.reset (sampleRate, seconds); }
 
+        /** Ends a running ramp at its target. */
+        void settle() noexcept                      { value.setCurrentAndTargetValue (value.getTargetValue()); }
+
         /** Starts a new ramp when the target moved, then takes one step. */
         float step (float target) noexcept          { value.setTargetValue (target); return value.getNextValue(); }
 

@@ -108,7 +108,11 @@ void VoSkein_MainEngine::prepare (const juce::dsp::ProcessSpec& hostSpec)
                       || hostSpec.numChannels != spec.numChannels
                       || hostSpec.maximumBlockSize > spec.maximumBlockSize;
     if (! changed)
+    {
+        // The host restarts processing: nothing is rebuilt, but nothing of before may stay.
+        restart();
         return;
+    }
 
     spec.sampleRate = hostSpec.sampleRate;
     spec.numChannels = hostSpec.numChannels;
@@ -177,6 +181,20 @@ void VoSkein_MainEngine::reset()
     inputLevelGain.reset();
     outputLevelGain.reset();
     limiter.reset();
+}
+
+void VoSkein_MainEngine::restart()
+{
+    takeOverControlTargets();
+    bypassAmount.setCurrentAndTargetValue (bypassAmount.getTargetValue());
+    wetAmount.setCurrentAndTargetValue (wetAmount.getTargetValue());
+    fadeIn.setCurrentAndTargetValue (1.0f);
+
+    inputLevelGain.setGainLinear (levelGainFor (inputLevelGain, inputLevelDb.load()));
+    outputLevelGain.setGainLinear (levelGainFor (outputLevelGain, outputLevelDb.load()));
+
+    playingSamples = 0;
+    reset();
 }
 
 void VoSkein_MainEngine::takeOverControlTargets()
@@ -258,7 +276,9 @@ void VoSkein_MainEngine::updateTransport (int numSamples, float& ppq, bool& isPl
         return;
     }
 
-    ppq = juce::jmax (0.0f, (float) position->getPpqPosition().orFallback (0.0));
+    // A piece later in the host's block is that much further on.
+    const auto pieceQuarters = (double) pieceOffset * position->getBpm().orFallback (0.0) / (60.0 * spec.sampleRate);
+    ppq = juce::jmax (0.0f, (float) (position->getPpqPosition().orFallback (0.0) + pieceQuarters));
 
     if (! delayedTransportStart)
     {
@@ -273,21 +293,28 @@ void VoSkein_MainEngine::updateTransport (int numSamples, float& ppq, bool& isPl
     isPlaying = playingSamples >= transportDelaySamples;
 }
 
-void VoSkein_MainEngine::applyLevel (juce::dsp::Gain<float>& gain, float decibels,
-                                     juce::dsp::ProcessContextReplacing<float>& context)
+float VoSkein_MainEngine::levelGainFor (const juce::dsp::Gain<float>& gain, float decibels) noexcept
 {
-    // The power only changes with the level. A settled gain is one multiply (none at exactly
-    // 1); the framework's process would build a per-sample gain array first.
+    // The power only changes with the level.
     auto& cache = &gain == &inputLevelGain ? inputLevelCache : outputLevelCache;
     if (! (decibels == cache.decibels))
         cache = { decibels, decibelsToGainOrSilence (decibels) };
 
-    gain.setGainLinear (cache.gain);
+    return cache.gain;
+}
+
+void VoSkein_MainEngine::applyLevel (juce::dsp::Gain<float>& gain, float decibels,
+                                     juce::dsp::ProcessContextReplacing<float>& context)
+{
+    // A settled gain is one multiply (none at exactly 1); the framework's process would
+    // build a per-sample gain array first.
+    const auto linear = levelGainFor (gain, decibels);
+    gain.setGainLinear (linear);
 
     if (gain.isSmoothing())
         gain.process (context);
-    else if (cache.gain != 1.0f)
-        context.getOutputBlock().multiplyBy (cache.gain);
+    else if (linear != 1.0f)
+        context.getOutputBlock().multiplyBy (linear);
 }
 
 void VoSkein_MainEngine::measureLevels (const juce::dsp::AudioBlock<float>& block, int firstSlot, float offset) noexcept

@@ -30,6 +30,19 @@ public:
     void initialise() override;
     void prepare (const juce::dsp::ProcessSpec& hostSpec);
     void reset() override;
+
+    /** A host's stop, deactivation or restart with the same settings: nothing of the
+        earlier audio stays (filters, oversamplers, dry and bypass delays, limiter,
+        envelope follower, meters), and the smoothed controls and level gains stand at
+        their targets, so silence in gives silence out from the first sample and a render
+        after a restart repeats exactly. A running start-up fade ends; the fade belongs to
+        a prepare for new settings. Allocates nothing, so a block start may call it. */
+    void restart();
+
+    /** Where the next process call starts within the host's block, for a host block that
+        is processed in pieces: the tempo position advances by this many samples. */
+    void setPieceOffset (int samplesIntoHostBlock) noexcept { pieceOffset = samplesIntoHostBlock; }
+
     void process (juce::dsp::ProcessContextReplacing<float>& context) override;
     void routeParameter (const juce::String& id, float value) override;
 
@@ -72,6 +85,7 @@ private:
     void takeOverControlTargets();
     void computeLatency();
     void updateTransport (int numSamples, float& ppq, bool& isPlaying);
+    float levelGainFor (const juce::dsp::Gain<float>& gain, float decibels) noexcept;
     void applyLevel (juce::dsp::Gain<float>& gain, float decibels, juce::dsp::ProcessContextReplacing<float>& context);
     void delayBypassCopy (const juce::dsp::AudioBlock<float>& block, int numChannels, int n, int latency, float bypass);
     void measureLevels (const juce::dsp::AudioBlock<float>& block, int firstSlot, float offset) noexcept;
@@ -116,6 +130,7 @@ private:
     std::atomic<int> latencySamples { 0 };
 
     int playingSamples = 0;
+    int pieceOffset = 0;
     bool playingInLastBlock = false;
     bool delayedTransportStart = false;
 

@@ -53,7 +53,19 @@ void VoSkein_RadioSelector::attachParameter (juce::AudioProcessorValueTreeState&
                                              const juce::String& parameterId)
 {
     valueAttachment.reset();
-    valueAttachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, parameterId, valueSlider);
+
+    auto* parameter = state.getParameter (parameterId);
+    jassert (parameter != nullptr);
+
+    if (parameter == nullptr)
+        return;
+
+    const auto range = parameter->getNormalisableRange();
+    valueSlider.setRange (range.start, range.end, range.interval);
+
+    valueAttachment = std::make_unique<juce::ParameterAttachment> (
+        *parameter, [this] (float value) { valueSlider.setValue (value, juce::sendNotificationSync); }, state.undoManager);
+    valueAttachment->sendInitialUpdate();
     selectFromSlider();
 }
 
@@ -96,7 +108,11 @@ void VoSkein_RadioSelector::buttonClicked (juce::Button* button)
         return;
 
     currentIndex = index;
-    valueSlider.setValue (static_cast<double> (index), juce::sendNotificationSync);
+
+    if (valueAttachment != nullptr)
+        valueAttachment->setValueAsCompleteGesture (static_cast<float> (index));
+    else
+        valueSlider.setValue (static_cast<double> (index), juce::dontSendNotification);
 }
 
 void VoSkein_RadioSelector::resized()

@@ -8,7 +8,9 @@
 /** A row or column of radio text buttons over a hidden slider that carries one stepped
     parameter through a slider attachment: button i stands for the parameter's value i.
 
-    Buttons and slider follow each other both ways. A click writes the parameter; a change
+    Buttons and slider follow each other both ways. A click writes the parameter as one
+    complete edit, inside a change gesture, as a host records touch automation and undo;
+    a change
     of the parameter (host, preset, paste, undo) lights its button at once without a click
     notification, so the selector follows even while its panel is hidden and disabled.
     Buttons past `numSelectable` are placeholders: shown, but they take no mouse, focus
@@ -27,8 +29,9 @@ public:
 
     ~VoSkein_RadioSelector() override;
 
-    /** Binds the hidden slider to the parameter (replacing an earlier binding) and lights
-        the button of the parameter's value. Writes nothing to the parameter. */
+    /** Binds the hidden slider to the parameter (replacing an earlier binding): the slider
+        takes the parameter's range and value, and the button of the value lights. Writes
+        nothing to the parameter. */
     void attachParameter (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId);
 
     /** Index of the lit button as last synchronised. */
@@ -60,7 +63,9 @@ protected:
     VoCLAF_FlatButton flatButtonLook;
     juce::OwnedArray<juce::TextButton> buttons;
     juce::Slider valueSlider;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> valueAttachment;
+    // The framework's slider attachment sends gestures only for a drag, and the hidden
+    // slider is never dragged: a click is one complete gesture through this attachment.
+    std::unique_ptr<juce::ParameterAttachment> valueAttachment;
     int currentIndex = 0;
     juce::Array<juce::Rectangle<int>> buttonBounds;
     const juce::StringArray buttonTexts;

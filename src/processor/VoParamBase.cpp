@@ -1,4 +1,5 @@
 #include "VoParamBase.h"
+#include "VoHostListenerGate.h"
 
 float randomizeValue (juce::Random& random, float current, float range, float lo, float hi)
 {
@@ -81,31 +82,64 @@ float VoParamBase::snapNormalised (int index, float normalised) const
 
 void VoParamBase::initialiseAllParameters()
 {
-    const bool in = inLock, out = outLock;
+    editWithGestures ([this]
+    {
+        const bool in = inLock, out = outLock;
 
-    for (int i = 0; i < numParameters; ++i)
-        if (! isLockProtected (i, in, out))
-            setParameterNormalised (i, getDefaultNormalised (i));
+        for (int i = 0; i < numParameters; ++i)
+            if (! isLockProtected (i, in, out))
+                setParameterNormalised (i, getDefaultNormalised (i));
+    });
 }
 
 void VoParamBase::undo()
 {
     if (undoManager.canUndo())
-        undoManager.undo();
+        editWithGestures ([this] { undoManager.undo(); });
 }
 
 void VoParamBase::redo()
 {
     if (undoManager.canRedo())
-        undoManager.redo();
+        editWithGestures ([this] { undoManager.redo(); });
 }
 
 void VoParamBase::randomizeOrClearSection (int kind, int group)
 {
-    if (group == filterGroup)
-        randomizeOrClearFilter (kind);
-    else if (group == ampGroup)
-        randomizeOrClearAmp (kind);
+    editWithGestures ([this, kind, group]
+    {
+        if (group == filterGroup)
+            randomizeOrClearFilter (kind);
+        else if (group == ampGroup)
+            randomizeOrClearAmp (kind);
+    });
+}
+
+void VoParamBase::editWithGestures (const std::function<void()>& edit)
+{
+    std::array<float, numParameters> before {};
+    for (int i = 0; i < numParameters; ++i)
+        before[(size_t) i] = getParameterNormalised (i);
+
+    {
+        // The tree, the engine and the editor follow each value at once; the host hears
+        // of it below, inside its gesture.
+        const VoHostListenerGate::ScopedSilence silence;
+        edit();
+    }
+
+    for (int i = 0; i < numParameters; ++i)
+    {
+        auto* parameter = parameterState->getParameter (parameterIds[i]);
+        const auto value = parameter->getValue();
+
+        if (value == before[(size_t) i])
+            continue;
+
+        parameter->beginChangeGesture();
+        parameter->setValueNotifyingHost (value);
+        parameter->endChangeGesture();
+    }
 }
 
 void VoParamBase::randomizeOrClearFilter (int kind)

@@ -88,6 +88,11 @@ public:
     float getRandomizeRange (int entry) const noexcept { return randomizeRanges[(size_t) entry].load(); }
 
 protected:
+    /** Runs an edit of many parameters from the editor (initialise, randomize, clear, a
+        document, undo, redo) so that the host hears of each parameter it changed once,
+        inside a begin and an end of a change gesture, as it hears a knob. */
+    void editWithGestures (const std::function<void()>& edit);
+
     /** The normalised value parameter `index` takes when set to `normalised`. */
     float snapNormalised (int index, float normalised) const;
 

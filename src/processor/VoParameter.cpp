@@ -38,6 +38,16 @@ void VoParameter::rememberMessageThread() noexcept
 
 bool VoParameter::isMessageThread() noexcept
 {
-    const auto id = messageThreadId.load();
-    return id != nullptr && id == juce::Thread::getCurrentThreadId();
+    auto id = messageThreadId.load();
+
+    if (id == nullptr || id != juce::Thread::getCurrentThreadId())
+        return false;
+
+    // A host may have moved the message loop to another thread since it was remembered (the
+    // VST2 wrapper on Linux does when its editor closes). Only the remembered thread asks.
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        return true;
+
+    messageThreadId.compare_exchange_strong (id, nullptr);
+    return false;
 }

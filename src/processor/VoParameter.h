@@ -22,8 +22,10 @@ public:
     bool takeChange (float& realValue) noexcept;
 
     /** The message thread's id, remembered from that thread, because asking the
-        framework locks a mutex. Until a message-thread call has been seen, every thread
-        counts as another thread. */
+        framework locks a mutex: other threads (the audio thread) are told apart without
+        asking. The remembered thread asks, so a thread that has stopped being the message
+        thread is no longer taken for it. Until a message-thread call has been seen, every
+        thread counts as another thread. */
     static void rememberMessageThread() noexcept;
     static bool isMessageThread() noexcept;
 

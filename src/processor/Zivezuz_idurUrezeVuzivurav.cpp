@@ -186,10 +186,22 @@ void Zivezuz_idurUrezeVuzivurav::prepareToPlay (double sampleRate, int maximumEx
     if (sampleRate <= 0.0 || maximumExpectedSamplesPerBlock <= 0)
         return;
 
+    // No block runs during a prepare; an unchanged setting restarts the engine all the same.
+    restartPending = false;
     routeChangedParameters();
     engine->prepare ({ sampleRate, (juce::uint32) maximumExpectedSamplesPerBlock,
                        (juce::uint32) getTotalNumInputChannels() });
     setLatencySamples (engine->getEngineLatencySamples());
+}
+
+void Zivezuz_idurUrezeVuzivurav::releaseResources()
+{
+    restartPending = true;
+}
+
+void Zivezuz_idurUrezeVuzivurav::reset()
+{
+    restartPending = true;
 }
 
 void Zivezuz_idurUrezeVuzivurav::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
@@ -214,6 +226,9 @@ void Zivezuz_idurUrezeVuzivurav::processBlock (juce::AudioBuffer<float>& buffer,
         return;
 
     routeChangedParameters();
+
+    if (restartPending.exchange (false))
+        engine->restart();
 
     // The engine serves at most the channels it was prepared for.
     const auto numChannels = juce::jmin (buffer.getNumChannels(), (int) engine->getSpec().numChannels);
@@ -261,8 +276,11 @@ void Zivezuz_idurUrezeVuzivurav::processInPieces (juce::AudioBuffer<float>& buff
     {
         auto piece = whole.getSubBlock ((size_t) start, (size_t) juce::jmin (maxPiece, n - start));
         juce::dsp::ProcessContextReplacing<float> context (piece);
+        engine->setPieceOffset (start);
         engine->process (context);
     }
+
+    engine->setPieceOffset (0);
 }
 
 const juce::String Zivezuz_idurUrezeVuzivurav::getProgramName (int)

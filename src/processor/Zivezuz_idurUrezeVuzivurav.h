@@ -32,7 +32,13 @@ public:
 
     const juce::String getName() const override { return "VO-Zuvad_ariv"; }
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
-    void releaseResources() override {}
+    /** A host that stops or deactivates the plug-in: the next block starts from silence. */
+    void releaseResources() override;
+
+    /** A host's stop (VST3 setProcessing(false)), which may come beside a running block:
+        the engine restarts at the start of the next block, on the audio thread. */
+    void reset() override;
+
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     using juce::AudioProcessor::processBlock;
     double getTailLengthSeconds() const override { return 1.0; }
@@ -76,8 +82,10 @@ public:
 
     /** Applies a document whose tag is exactly stateTag; anything else changes nothing.
         On the message thread (the editor's paste and presets) the values go through the
-        parameter tree as edits the undo manager records and the host hears of. On any
-        other thread it is applied as a host restore (see setStateInformation). */
+        parameter tree as edits the undo manager records and the host hears of, each
+        inside a change gesture. On any other thread it is applied as a host restore (see
+        setStateInformation). Either way the section locks hold: only the host's first
+        setStateInformation (its project) overrides them and clears the undo history. */
     void applyStateFromXml (const juce::XmlElement* element);
 
     /** Parses untrusted text (the clipboard, a preset entry) and applies its element. */
@@ -121,7 +129,7 @@ private:
 
     StateContents readStateContents (const juce::XmlElement& element) const;
     void applyStateContents (const StateContents& contents);
-    void restoreState (const juce::XmlElement& element);
+    void restoreState (const juce::XmlElement& element, bool isHostChunk);
     void finishRestore (int kind);
     bool isSectionLockOn (int lockIndex) const { return getParameterNormalised (lockIndex) > 0.0f; }
 
@@ -135,6 +143,9 @@ private:
     // An edit made off the message thread and its time, waiting for the housekeeping timer.
     std::atomic<bool> editPendingOffMessageThread { false };
     std::atomic<juce::uint32> lastEditMs { 0 };
+
+    // A restart asked for by the host, taken by the next block.
+    std::atomic<bool> restartPending { false };
 
     // A host restore whose message-thread part is still to come.
     std::atomic<int> restoreFollowUp { noRestore };

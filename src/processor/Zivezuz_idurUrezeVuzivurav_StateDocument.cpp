@@ -11,7 +11,7 @@ void Zivezuz_idurUrezeVuzivurav::setStateInformation (const void* data, int size
 {
     if (auto element = VoStateText::parseHostChunk (data, sizeInBytes))
         if (element->getTagName() == stateTag)
-            restoreState (*element);
+            restoreState (*element, true);
 }
 
 std::unique_ptr<juce::XmlElement> Zivezuz_idurUrezeVuzivurav::createStateXml()
@@ -66,7 +66,7 @@ void Zivezuz_idurUrezeVuzivurav::applyStateFromXml (const juce::XmlElement* elem
     if (VoParameter::isMessageThread())
         applyStateContents (readStateContents (*element));
     else
-        restoreState (*element);
+        restoreState (*element, false);
 }
 
 void Zivezuz_idurUrezeVuzivurav::applyStateContents (const StateContents& contents)
@@ -77,11 +77,16 @@ void Zivezuz_idurUrezeVuzivurav::applyStateContents (const StateContents& conten
     setPresetName (contents.presetName);
     setCurrentPresetPath (contents.lastPresetFolder);
 
-    const bool first = isFirstStateLoad, in = inLock, out = outLock;
+    // A document from the editor (a preset, a paste) is the user's edit: it keeps the
+    // locked sections and its undo step; only a host's project restore may override them.
+    editWithGestures ([this, &contents]
+    {
+        const bool in = inLock, out = outLock;
 
-    for (int i = 0; i < numParameters; ++i)
-        if (first || ! isLockProtected (i, in, out))
-            setParameterNormalised (i, contents.values[(size_t) i]);
+        for (int i = 0; i < numParameters; ++i)
+            if (! isLockProtected (i, in, out))
+                setParameterNormalised (i, contents.values[(size_t) i]);
+    });
 
     // A loaded document is no edit: an earlier edit's modified mark must not land on the
     // new name, though its undo step still closes.
@@ -90,22 +95,17 @@ void Zivezuz_idurUrezeVuzivurav::applyStateContents (const StateContents& conten
     if (editPendingOffMessageThread.exchange (false))
         startTimer (undoStepTimer, undoStepMs);
 
-    // The host restores its project at any time after construction; undo must not be
-    // able to take that restore back.
-    if (first)
-        undoManager.clearUndoHistory();
-
-    isFirstStateLoad = false;
     isLoadingState = false;
 }
 
-void Zivezuz_idurUrezeVuzivurav::restoreState (const juce::XmlElement& element)
+void Zivezuz_idurUrezeVuzivurav::restoreState (const juce::XmlElement& element, bool isHostChunk)
 {
     const auto contents = readStateContents (element);
 
-    // The locks as the parameters hold them now: an earlier restore may not have reached
-    // the lock flags yet.
-    const bool first = isFirstStateLoad.exchange (false);
+    // The host's first restore is its project: it sets the locked sections too and cannot
+    // be undone. The locks as the parameters hold them now: an earlier restore may not
+    // have reached the lock flags yet.
+    const bool first = isHostChunk && isFirstStateLoad.exchange (false);
     const bool in = isSectionLockOn (inLockIndex), out = isSectionLockOn (outLockIndex);
 
     isLoadingState = true;

@@ -238,15 +238,24 @@ TEST (MainEngine, TheBypassRampMixesTheInputInTimeWithTheProcessedPath)
     EXPECT_EQ (output.getSample (0, (blocks - 1) * 64 + impulseAt - 64 + latency), 0.5f);   // fully bypassed: the input itself
 }
 
-TEST (MainEngine, RepeatedPrepareWithTheSameProcessSpecChangesNothing)
+TEST (MainEngine, RepeatedPrepareWithTheSameProcessSpecRestartsWithoutTheFade)
 {
     EngineWithDefaults e;
     e.useDryPathOnly();
     e.prepare (48000.0, 128);
     const auto steady = e.processConstant (0.2f, 128, 300);
 
-    e.prepare (48000.0, 64);   // smaller block, same rate and channels: no restart of the fade
-    EXPECT_EQ (e.processConstant (0.2f, 64, 1), steady);
+    // Smaller block, same rate and channels: the delays start empty, the fade does not run.
+    e.prepare (48000.0, 64);
+    juce::AudioBuffer<float> audio (2, 64);
+    for (int ch = 0; ch < 2; ++ch)
+        juce::FloatVectorOperations::fill (audio.getWritePointer (ch), 0.2f, 64);
+    e.process (audio);
+
+    const auto latency = e.engine.getEngineLatencySamples();
+    ASSERT_GT (latency, 0);
+    EXPECT_EQ (audio.getSample (0, latency - 1), 0.0f);
+    EXPECT_EQ (audio.getSample (0, 63), steady);
 }
 
 TEST (MainEngine, MetersReportTheSignedMaximumOfEachChannel)

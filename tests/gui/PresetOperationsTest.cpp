@@ -54,6 +54,10 @@ namespace
             juce::Random random (seed);
             for (int i = 0; i < Processor::numParameters; ++i)
                 processor.setParameterNormalised (i, random.nextFloat());
+
+            // Locks off: a loaded preset keeps a locked section.
+            processor.setParameterNormalised (Processor::inLockIndex, 0.0f);
+            processor.setParameterNormalised (Processor::outLockIndex, 0.0f);
         }
 
         std::vector<float> values()

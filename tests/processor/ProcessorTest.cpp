@@ -2,6 +2,7 @@
 #include <thread>
 #include <gtest/gtest.h>
 #include "MessageLoop.h"
+#include "TestPlayHead.h"
 #include "processor/Zivezuz_idurUrezeVuzivurav.h"
 
 namespace
@@ -277,6 +278,166 @@ TEST (Processor, ABlockLongerThanPreparedIsProcessedInPreparedPieces)
     for (int ch = 0; ch < 2; ++ch)
         for (int i = 0; i < 1000; ++i)
             ASSERT_EQ (whole.getSample (ch, i), expected.getSample (ch, i)) << "channel " << ch << ", sample " << i;
+}
+
+TEST (Processor, APieceOfALongBlockPlaysAtItsOwnTempoPosition)
+{
+    // A tempo-synced LFO through a host block four times longer than announced, against
+    // the same audio in announced blocks whose positions move on.
+    TestPlayHead heads[2];
+    Zivezuz_idurUrezeVuzivurav inOne, inBlocks;
+    for (auto* p : { &inOne, &inBlocks })
+    {
+        setNormalised (*p, "svf_lfo_sync", 1.0f);
+        setNormalised (*p, "svf_lfo_depth", 1.0f);
+        setNormalised (*p, "svf_lfo_syncrate", 0.0f);   // 1/64, the fastest
+        setNormalised (*p, "svf_cf", 0.4f);              // room to sweep both ways
+        p->prepareToPlay (48000.0, 256);
+    }
+
+    for (int i = 0; i < 2; ++i)
+    {
+        heads[i].playing = true;
+        heads[i].ppq = 8.0;
+    }
+    inOne.setPlayHead (&heads[0]);
+    inBlocks.setPlayHead (&heads[1]);
+
+    // Past the start-up fade and level glides, at a standstill position.
+    processSilence (inOne, 256, 40);
+    processSilence (inBlocks, 256, 40);
+
+    auto whole = sine (2, 1024, 0.4f, 0.003);
+    auto expected = whole;
+    process (inOne, whole);
+
+    for (int start = 0; start < 1024; start += 256)
+    {
+        heads[1].ppq = 8.0 + start * 120.0 / (60.0 * 48000.0);
+        juce::AudioBuffer<float> piece (expected.getArrayOfWritePointers(), 2, start, 256);
+        process (inBlocks, piece);
+    }
+
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < 1024; ++i)
+            ASSERT_NEAR (whole.getSample (ch, i), expected.getSample (ch, i), 1.0e-5f) << "channel " << ch << ", sample " << i;
+}
+
+TEST (Processor, NothingOfTheEarlierAudioOutlivesAStopOrARestart)
+{
+    struct Case { const char* name; std::function<void (Zivezuz_idurUrezeVuzivurav&)> restart; };
+    const Case cases[] {
+        { "stop (reset)", [] (auto& p) { p.reset(); } },
+        { "release, prepare the same", [] (auto& p) { p.releaseResources(); p.prepareToPlay (48000.0, 256); } },
+        { "prepare the same again", [] (auto& p) { p.prepareToPlay (48000.0, 256); } },
+        { "release, prepare other settings", [] (auto& p) { p.releaseResources(); p.prepareToPlay (44100.0, 128); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        Zivezuz_idurUrezeVuzivurav p;
+        setNormalised (p, "filt_mode", 1.0f);
+        setNormalised (p, "reso_reso", 0.9f);
+        setNormalised (p, "eq_on", 1.0f);
+        setNormalised (p, "filt_dw", 0.5f);
+        setNormalised (p, "out_byp", 0.5f);
+        p.prepareToPlay (48000.0, 256);
+
+        for (int b = 0; b < 100; ++b)
+        {
+            auto loud = sine (2, 256, 1.0f, 0.0071);
+            process (p, loud);
+        }
+
+        c.restart (p);
+
+        juce::AudioBuffer<float> silence (2, 128);
+        for (int b = 0; b < 20; ++b)
+        {
+            silence.clear();
+            process (p, silence);
+            for (int ch = 0; ch < 2; ++ch)
+                ASSERT_EQ (silence.getMagnitude (ch, 0, 128), 0.0f) << c.name << ", block " << b;
+        }
+    }
+}
+
+TEST (Processor, AHostRestoreAndARestartRunBesideProcessing)
+{
+    // A host's threads as they meet: the audio thread plays loud audio while another thread
+    // restores the state and a third stops the plug-in (VST3 setProcessing(false) may come
+    // from any of the host's threads); the message thread keeps its housekeeping.
+    Zivezuz_idurUrezeVuzivurav p, source;
+    setNormalised (source, "filt_mode", 1.0f);
+    setNormalised (source, "reso_reso", 0.8f);
+    juce::MemoryBlock chunk;
+    source.getStateInformation (chunk);
+
+    p.prepareToPlay (48000.0, 128);
+    std::atomic<bool> stop { false }, allFinite { true };
+    std::atomic<int> blocks { 0 };
+
+    std::thread audio ([&]
+    {
+        juce::AudioBuffer<float> buffer (2, 128);
+        juce::MidiBuffer midi;
+        juce::Random random (5);
+
+        while (! stop)
+        {
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < 128; ++i)
+                    buffer.setSample (ch, i, random.nextFloat() * 2.0f - 1.0f);
+            p.processBlock (buffer, midi);
+            ++blocks;
+
+            for (int ch = 0; ch < 2; ++ch)
+                if (! std::isfinite (buffer.getRMSLevel (ch, 0, 128)))
+                    allFinite = false;
+        }
+    });
+
+    for (int round = 0; round < 20; ++round)
+    {
+        const auto seen = blocks.load();
+        std::thread host ([&] { p.setStateInformation (chunk.getData(), (int) chunk.getSize()); });
+        std::thread stopper ([&] { p.reset(); });
+        host.join();
+        stopper.join();
+        EXPECT_TRUE (pumpUntil ([&] { return blocks.load() > seen + 1; }));
+    }
+
+    stop = true;
+    audio.join();
+    EXPECT_TRUE (allFinite.load());
+
+    // Stopped now, the next block starts from silence.
+    p.reset();
+    juce::AudioBuffer<float> silence (2, 128);
+    silence.clear();
+    process (p, silence);
+    EXPECT_EQ (silence.getMagnitude (0, 128), 0.0f);
+
+    EXPECT_TRUE (pumpUntil ([&] { return ! p.isRestorePending(); }));
+    EXPECT_EQ (p.getParameterState().getParameter ("filt_mode")->getValue(), 1.0f);
+}
+
+TEST (Processor, AThreadThatNoLongerRunsTheMessageLoopIsNotTakenForTheMessageThread)
+{
+    // The VST2 wrapper on Linux runs the message loop on the host's thread while its editor
+    // is open and hands it back to a thread of its own when the editor closes; a state
+    // restore on the host's thread after that must not act as the message thread.
+    bool formerSeenAsMessageThread = true;
+    std::thread former ([&]
+    {
+        VoParameter::rememberMessageThread();
+        formerSeenAsMessageThread = VoParameter::isMessageThread();
+    });
+    former.join();
+    EXPECT_FALSE (formerSeenAsMessageThread);
+
+    VoParameter::rememberMessageThread();
+    EXPECT_TRUE (VoParameter::isMessageThread());
 }
 
 TEST (Processor, SurvivesBlocksWithFewerChannelsOrNoSamples)

@@ -64,6 +64,14 @@ namespace
 
     /** Runs fn on another thread and reports whether it came back within the limit; a
         parser that hangs would otherwise stall the whole test run. */
+    /** The document as the host's chunk, restored as the host does. */
+    void setHostState (Processor& p, const juce::String& text)
+    {
+        juce::MemoryBlock chunk;
+        juce::AudioProcessor::copyXmlToBinary (*juce::parseXML (text), chunk);
+        p.setStateInformation (chunk.getData(), (int) chunk.getSize());
+    }
+
     bool returnsWithin (int seconds, std::function<void()> fn)
     {
         auto done = std::async (std::launch::async, std::move (fn));
@@ -162,21 +170,39 @@ TEST (StateDocument, HostChunkAndClipboardTextCarryTheWholeStateToAnotherProcess
     }
 }
 
-TEST (StateDocument, TheFirstDocumentIgnoresTheLocks)
+TEST (StateDocument, OnlyTheHostsFirstStateIgnoresTheLocks)
 {
-    Processor p;
-    set (p, "in_lock", 1.0f);
-    set (p, "in_lev", 0.1f);
-    set (p, "out_lock", 1.0f);
-    set (p, "out_lim", 0.0f);
+    // The host's project restore sets every section; a user's first preset or paste on a
+    // fresh insert keeps the locked ones, and a later host state keeps them too.
+    struct Case { const char* name; bool viaHost; bool afterAnotherHostState; bool ignoresLocks; };
 
-    p.setStateFromText (document ({ { "in_lev", "0.9" }, { "out_lev", "0.8" } }));
+    for (const auto& c : { Case { "host's first state", true, false, true },
+                           Case { "host's later state", true, true, false },
+                           Case { "paste on a fresh insert", false, false, false } })
+    {
+        Processor p;
 
-    EXPECT_EQ (get (p, "in_lock"), 0.0f);
-    EXPECT_FLOAT_EQ (get (p, "in_lev"), 0.9f);
-    EXPECT_EQ (get (p, "out_lock"), 0.0f);
-    EXPECT_FLOAT_EQ (get (p, "out_lev"), 0.8f);
-    EXPECT_EQ (get (p, "out_lim"), 1.0f);
+        if (c.afterAnotherHostState)
+            setHostState (p, document());
+
+        set (p, "in_lock", 1.0f);
+        set (p, "in_lev", 0.1f);
+        set (p, "out_lock", 1.0f);
+        set (p, "out_lim", 0.0f);
+
+        const auto text = document ({ { "in_lev", "0.9" }, { "out_lev", "0.8" }, { "svf_cf", "0.25" } });
+        if (c.viaHost)
+            setHostState (p, text);
+        else
+            p.setStateFromText (text);
+
+        EXPECT_FLOAT_EQ (get (p, "svf_cf"), 0.25f) << c.name;
+        EXPECT_EQ (get (p, "in_lock"), c.ignoresLocks ? 0.0f : 1.0f) << c.name;
+        EXPECT_FLOAT_EQ (get (p, "in_lev"), c.ignoresLocks ? 0.9f : 0.1f) << c.name;
+        EXPECT_EQ (get (p, "out_lock"), c.ignoresLocks ? 0.0f : 1.0f) << c.name;
+        EXPECT_FLOAT_EQ (get (p, "out_lev"), c.ignoresLocks ? 0.8f : 0.5f) << c.name;
+        EXPECT_EQ (get (p, "out_lim"), c.ignoresLocks ? 1.0f : 0.0f) << c.name;
+    }
 }
 
 TEST (StateDocument, LaterDocumentsKeepTheLockedSectionsAndLoadEverythingElse)
@@ -261,7 +287,7 @@ TEST (StateDocument, AnotherTagChangesNothingAndDoesNotCountAsTheFirstDocument)
         EXPECT_EQ (p.getStateAsText(), before) << tag;
     }
 
-    p.setStateFromText (document ({ { "in_lev", "0.9" } }));
+    setHostState (p, document ({ { "in_lev", "0.9" } }));
     EXPECT_FLOAT_EQ (get (p, "in_lev"), 0.9f);
 }
 
@@ -624,7 +650,8 @@ TEST (StateDocument, UndoCannotTakeBackTheFirstDocumentHoweverLateItCame)
     Processor p;
     ASSERT_TRUE (MessageLoop::pumpUntil ([&] { return ! p.isTimerRunning (Processor::clearUndoTimer); }));
 
-    p.setStateFromText (document ({ { "svf_cf", "0.2" } }));
+    setHostState (p, document ({ { "svf_cf", "0.2" } }));
+    ASSERT_TRUE (MessageLoop::pumpUntil ([&] { return ! p.isRestorePending(); }));
     p.getParameterState().copyState();   // whatever the tree still had to record
     p.undo();
 

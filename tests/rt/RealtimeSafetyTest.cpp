@@ -113,6 +113,10 @@ TEST_P (RealtimeSafety, AutomationAndProcessingNeitherAllocateNorLock)
     int allocationsSeen = 0, locksSeen = 0;
     for (int round = 0; round < 40; ++round)
     {
+        // A host's stop now and then: the restart runs at the next block's start.
+        if (round % 4 == 1)
+            processor.reset();
+
         for (auto& block : blocks)
         {
             auto copy = block;   // allocated here, outside the counted call

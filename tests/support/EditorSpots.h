@@ -8,4 +8,9 @@ namespace EditorSpots
 
     /** The middle of the next-preset arrow ("preset_right") on the menu bar. */
     constexpr int nextPresetX = 476, nextPresetY = 13;
+
+    /** The middle of "Reso" in the filter-mode selector and of "Post" in the SVF drive's
+        pre/post selector. */
+    constexpr int resoModeX = 51, resoModeY = 77;
+    constexpr int drivePostX = 282, drivePostY = 67;
 }
