@@ -73,7 +73,10 @@ void PluginSettingState::loadSettings()
     setPresetLocation (location);
 
     if (file == nullptr)
+    {
+        valuesAsRead = valuesToStore();
         return;
+    }
 
     openGLEnabled = file->getBoolValue ("openglonoff", false);
 
@@ -88,6 +91,20 @@ void PluginSettingState::loadSettings()
     }
 
     basecolor = file->getValue ("basecolor", "ff59bed2");
+    valuesAsRead = valuesToStore();
+}
+
+PluginSettingState::StoredValues PluginSettingState::valuesToStore() const
+{
+    const auto hasWidth = windowWidth > 0;
+
+    StoredValues values;
+    values.location = getPresetLocation();
+    values.openGL = openGLEnabled;
+    values.width = hasWidth ? windowWidth : defaultWindowWidth;
+    values.height = hasWidth ? windowHeight : defaultWindowHeight;
+    values.colour = basecolor.toString();
+    return values;
 }
 
 void PluginSettingState::saveSettings()
@@ -97,13 +114,31 @@ void PluginSettingState::saveSettings()
     if (file == nullptr)
         return;
 
-    const auto hasWidth = windowWidth > 0;
+    // Another instance may have written the file since this one read it; what it wrote
+    // stays unless this instance changed that key itself (the later close wins).
+    file->reload();
 
-    file->setValue ("presetLocation", getPresetLocation());
-    file->setValue ("openglonoff", openGLEnabled);
-    file->setValue ("window_width", hasWidth ? windowWidth : defaultWindowWidth);
-    file->setValue ("window_height", hasWidth ? windowHeight : defaultWindowHeight);
-    file->setValue ("basecolor", basecolor.toString());
+    const auto now = valuesToStore();
+    const auto keep = [file] (bool changedHere, const char* key) { return changedHere || ! file->containsKey (key); };
+
+    if (keep (now.location != valuesAsRead.location, "presetLocation"))
+        file->setValue ("presetLocation", now.location);
+
+    if (keep (now.openGL != valuesAsRead.openGL, "openglonoff"))
+        file->setValue ("openglonoff", now.openGL);
+
+    // Width and height are one setting.
+    const bool sizeChanged = now.width != valuesAsRead.width || now.height != valuesAsRead.height;
+
+    if (keep (sizeChanged, "window_width") || keep (sizeChanged, "window_height"))
+    {
+        file->setValue ("window_width", now.width);
+        file->setValue ("window_height", now.height);
+    }
+
+    if (keep (now.colour != valuesAsRead.colour, "basecolor"))
+        file->setValue ("basecolor", now.colour);
+
     file->saveIfNeeded();
 }
 

@@ -24,7 +24,10 @@ public:
     /** Reads the settings file; a missing or unreadable file gives the defaults. */
     void loadSettings();
 
-    /** Writes the five keys, saving the file at once when a stored value changed. */
+    /** Writes the keys whose values this instance changed since it read them (and any
+        key the file lacks) into the file as it is now, saving it at once when a stored
+        value changed. Other instances may share the file: a key this one never changed
+        keeps whatever another instance wrote meanwhile. */
     void saveSettings();
 
     /** Appends "*" to the preset name unless it already holds one anywhere. */
@@ -88,6 +91,20 @@ protected:
     std::atomic<bool> isLoadingState { false };
 
 private:
+    /** The five keys' values in the form they are stored. */
+    struct StoredValues
+    {
+        juce::String location, colour;
+        bool openGL = false;
+        int width = 0, height = 0;
+    };
+
+    StoredValues valuesToStore() const;
+
+    /** The values as this instance read them: a key whose value differs from here on was
+        changed by this instance. */
+    StoredValues valuesAsRead;
+
     /** Keeps the name copy in step when someone writes the Value directly. */
     struct NameFollower : public juce::Value::Listener
     {
