@@ -8,4 +8,7 @@ namespace EditorSpots
 
     /** The middle of the next-preset arrow ("preset_right") on the menu bar. */
     constexpr int nextPresetX = 476, nextPresetY = 13;
+
+    /** The middle of the "Save As" button ("saveas") on the menu bar. */
+    constexpr int saveAsX = 550, saveAsY = 13;
 }
