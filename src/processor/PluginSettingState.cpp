@@ -72,39 +72,36 @@ void PluginSettingState::loadSettings()
 
     setPresetLocation (location);
 
-    if (file == nullptr)
+    if (file != nullptr)
     {
-        valuesAsRead = valuesToStore();
-        return;
+        settingsAsRead = file->getAllProperties();
+        openGLEnabled = file->getBoolValue ("openglonoff", false);
+
+        const auto w = file->getIntValue ("window_width", defaultWindowWidth);
+        const auto h = file->getIntValue ("window_height", defaultWindowHeight);
+
+        // A stored height counts only together with a width other than the current one.
+        if (w != windowWidth)
+        {
+            windowWidth = w;
+            windowHeight = h;
+        }
+
+        basecolor = file->getValue ("basecolor", "ff59bed2");
     }
 
-    openGLEnabled = file->getBoolValue ("openglonoff", false);
-
-    const auto w = file->getIntValue ("window_width", defaultWindowWidth);
-    const auto h = file->getIntValue ("window_height", defaultWindowHeight);
-
-    // A stored height counts only together with a width other than the current one.
-    if (w != windowWidth)
-    {
-        windowWidth = w;
-        windowHeight = h;
-    }
-
-    basecolor = file->getValue ("basecolor", "ff59bed2");
-    valuesAsRead = valuesToStore();
+    valuesAfterLoad = valuesToStore();
 }
 
 PluginSettingState::StoredValues PluginSettingState::valuesToStore() const
 {
     const auto hasWidth = windowWidth > 0;
 
-    StoredValues values;
-    values.location = getPresetLocation();
-    values.openGL = openGLEnabled;
-    values.width = hasWidth ? windowWidth : defaultWindowWidth;
-    values.height = hasWidth ? windowHeight : defaultWindowHeight;
-    values.colour = basecolor.toString();
-    return values;
+    return { getPresetLocation(),
+             openGLEnabled ? "1" : "0",
+             juce::String (hasWidth ? windowWidth : defaultWindowWidth),
+             juce::String (hasWidth ? windowHeight : defaultWindowHeight),
+             basecolor.toString() };
 }
 
 void PluginSettingState::saveSettings()
@@ -114,30 +111,29 @@ void PluginSettingState::saveSettings()
     if (file == nullptr)
         return;
 
-    // Another instance may have written the file since this one read it; what it wrote
-    // stays unless this instance changed that key itself (the later close wins).
+    // Other instances share the file and may have written it since this one read it.
     file->reload();
 
     const auto now = valuesToStore();
-    const auto keep = [file] (bool changedHere, const char* key) { return changedHere || ! file->containsKey (key); };
 
-    if (keep (now.location != valuesAsRead.location, "presetLocation"))
-        file->setValue ("presetLocation", now.location);
-
-    if (keep (now.openGL != valuesAsRead.openGL, "openglonoff"))
-        file->setValue ("openglonoff", now.openGL);
+    for (size_t i = 0; i < now.size(); ++i)
+        changedHere[i] = changedHere[i] || now[i] != valuesAfterLoad[i];
 
     // Width and height are one setting.
-    const bool sizeChanged = now.width != valuesAsRead.width || now.height != valuesAsRead.height;
+    changedHere[widthKey] = changedHere[heightKey] = changedHere[widthKey] || changedHere[heightKey];
 
-    if (keep (sizeChanged, "window_width") || keep (sizeChanged, "window_height"))
+    for (size_t i = 0; i < now.size(); ++i)
     {
-        file->setValue ("window_width", now.width);
-        file->setValue ("window_height", now.height);
-    }
+        const auto* key = storedKeys[i];
 
-    if (keep (now.colour != valuesAsRead.colour, "basecolor"))
-        file->setValue ("basecolor", now.colour);
+        // A value this instance changed is written (the last instance to close wins it);
+        // so is one the file lacks, and one the file still holds as this instance read it
+        // (it may have been put right on reading). Another instance's newer value stays.
+        const bool asRead = settingsAsRead.containsKey (key) && file->getValue (key) == settingsAsRead[key];
+
+        if (changedHere[i] || ! file->containsKey (key) || asRead)
+            file->setValue (key, now[i]);
+    }
 
     file->saveIfNeeded();
 }
