@@ -10,11 +10,10 @@
     memory, written to a hidden temporary file beside the target and renamed over it only
     once every byte is on disk. A failure leaves the old archive as it was.
 
-    Reading treats the file as hostile: it reads only a regular file and at most
-    maxArchiveBytes of it, refuses anything
-    that is not a ZIP archive and an entry that declares or inflates to more than
-    maxEntryBytes, and passes the text through the state document's checks for untrusted
-    text. Nothing in an archive ever names a path on disk. */
+    Reading treats the file as hostile: it reads only a regular file, and at most
+    maxArchiveBytes of it, refuses anything that is not a ZIP archive and an entry that
+    declares or inflates to more than maxEntryBytes, and passes the text through the state
+    document's checks for untrusted text. Nothing in an archive ever names a path on disk. */
 class VoPresetArchive
 {
 public:
