@@ -204,7 +204,7 @@ TEST (PresetModule, APresetSavedFromEitherModuleLoadsThroughTheOthersEditor)
         const auto stillCurrent = [&] { auto d = currentDocument (*plugin, to);
                                         return d != nullptr && d->getStringAttribute ("lastPresetFolder") == current.getFullPathName(); };
 
-        clickUntil (spot, [&] { return ! stillCurrent(); });
+        EXPECT_TRUE (clickUntil (spot, [&] { return ! stillCurrent(); })) << "no XTEST on this display, or no click landed";
 
         EXPECT_TRUE (pumpUntil ([&] { auto d = currentDocument (*plugin, to);
                                       return d != nullptr && documentValues (*d) == expected; }));
