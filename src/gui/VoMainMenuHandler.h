@@ -77,7 +77,7 @@ public:
                          std::function<void (int)> onResult);
 
     /** The archive of preset id n, or no file when n is outside the list or the entry
-        does not name an existing file. */
+        does not name an existing regular file. */
     juce::File getPresetFile (int presetId) const;
 
     /** The preset id one step from the current preset, or 0. */
@@ -106,8 +106,9 @@ protected:
     // The dialogs of the preset operations, asynchronous; tests replace them. Each calls
     // back at most once, and never once menuOwner has gone.
 
-    /** Asks for the name to save a preset as; an empty File when cancelled. */
-    virtual void askPresetFileToSave (const juce::File& startFolder, std::function<void (const juce::File&)> onChosen);
+    /** Asks for the name to save a preset as, starting in startFile's folder with its
+        name offered; an empty File when cancelled. */
+    virtual void askPresetFileToSave (const juce::File& startFile, std::function<void (const juce::File&)> onChosen);
 
     /** Asks for the preset folder; an empty File when cancelled. */
     virtual void askPresetFolder (const juce::File& startFolder, std::function<void (const juce::File&)> onChosen);
@@ -118,11 +119,16 @@ protected:
     /** Tells the user that a preset could not be saved, and why. */
     virtual void showSaveFailure (const juce::String& message);
 
+    /** Where Save As starts: the last save folder while it exists, else the preset
+        location, made when missing; the current preset's name is offered. */
+    juce::File suggestedPresetFile() const;
+
     /** Runs replace at once when the archive does not exist, else after askToOverwrite. */
     void confirmReplacing (const juce::File& archive, std::function<void()> replace);
 
-    /** Opens presetChooser; onChosen gets the result (empty when cancelled) while the owner exists. */
-    void launchPresetChooser (const juce::String& title, const juce::File& startFolder, const juce::String& pattern,
+    /** Opens presetChooser at start (a folder, or a file whose folder it opens); onChosen
+        gets the result (empty when cancelled) while the owner exists. */
+    void launchPresetChooser (const juce::String& title, const juce::File& start, const juce::String& pattern,
                               int flags, std::function<void (const juce::File&)> onChosen);
 
 private:

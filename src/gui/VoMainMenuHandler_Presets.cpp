@@ -97,7 +97,7 @@ juce::File VoMainMenuHandler::getPresetFile (int presetId) const
         return {};
 
     const auto file = folderNamed (presetPaths[presetId - 1]);
-    return file.existsAsFile() ? file : juce::File();
+    return VoPresetArchive::isRegularFile (file) ? file : juce::File();
 }
 
 int VoMainMenuHandler::stepPreset (PresetStep direction, const juce::String& currentPath, const juce::String& location)
@@ -151,12 +151,7 @@ void VoMainMenuHandler::savePreset (bool saveAs)
         return;
     }
 
-    auto startFolder = folderNamed (pluginProcessor.getLastSaveFolder());
-
-    if (startFolder == juce::File())
-        startFolder = folderNamed (pluginProcessor.getPresetLocation());
-
-    askPresetFileToSave (startFolder, [this, write] (const juce::File& chosen)
+    askPresetFileToSave (suggestedPresetFile(), [this, write] (const juce::File& chosen)
     {
         if (chosen == juce::File())
             return;
@@ -168,6 +163,32 @@ void VoMainMenuHandler::savePreset (bool saveAs)
 
         confirmReplacing (archive, [write, archive, named] { write (archive, named, true); });
     });
+}
+
+juce::File VoMainMenuHandler::suggestedPresetFile() const
+{
+    auto folder = folderNamed (pluginProcessor.getLastSaveFolder());
+
+    // A fresh install has no preset folder yet. Given a missing folder, a chooser starts
+    // in its parent and offers the folder's own name, so the preset would land outside
+    // the tree; the folder is made here instead.
+    if (! folder.isDirectory())
+    {
+        folder = folderNamed (pluginProcessor.getPresetLocation());
+
+        if (folder == juce::File())
+            return {};
+
+        folder.createDirectory();
+    }
+
+    // The offered name leaves room for the archive's extension.
+    auto name = juce::File::createLegalFileName (pluginProcessor.getPresetName()).trim();
+
+    while ((int) (name + ".zip").getNumBytesAsUTF8() > VoPresetArchive::maxFileNameBytes)
+        name = name.dropLastCharacters (1);
+
+    return folder.getChildFile (name.isEmpty() ? juce::String ("Preset") : name);
 }
 
 void VoMainMenuHandler::confirmReplacing (const juce::File& archive, std::function<void()> replace)
@@ -190,11 +211,11 @@ void VoMainMenuHandler::choosePresetFolder()
 }
 
 //==============================================================================
-void VoMainMenuHandler::askPresetFileToSave (const juce::File& startFolder, std::function<void (const juce::File&)> onChosen)
+void VoMainMenuHandler::askPresetFileToSave (const juce::File& startFile, std::function<void (const juce::File&)> onChosen)
 {
     // No overwrite warning from the chooser: it would ask about the ".vopreset" name,
     // which is never written; the archive's own question follows.
-    launchPresetChooser ("save preset as...", startFolder, "*.vopreset",
+    launchPresetChooser ("save preset as...", startFile, "*.vopreset",
                          juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles,
                          std::move (onChosen));
 }
@@ -206,10 +227,10 @@ void VoMainMenuHandler::askPresetFolder (const juce::File& startFolder, std::fun
                          std::move (onChosen));
 }
 
-void VoMainMenuHandler::launchPresetChooser (const juce::String& title, const juce::File& startFolder, const juce::String& pattern,
+void VoMainMenuHandler::launchPresetChooser (const juce::String& title, const juce::File& start, const juce::String& pattern,
                                              int flags, std::function<void (const juce::File&)> onChosen)
 {
-    presetChooser = std::make_unique<juce::FileChooser> (title, startFolder, pattern);
+    presetChooser = std::make_unique<juce::FileChooser> (title, start, pattern);
     juce::Component::SafePointer<juce::Component> owner (&menuOwner);
 
     presetChooser->launchAsync (flags, [owner, onChosen] (const juce::FileChooser& chooser)

@@ -1,6 +1,9 @@
 #include "VoPresetArchive.h"
 #include <filesystem>
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include "processor/VoStateText.h"
 
 namespace
@@ -49,6 +52,11 @@ juce::Result VoPresetArchive::replaceFileWith (const juce::File& target, const j
 {
     const auto folder = target.getParentDirectory();
 
+    // Checked first: the system's own error would only say that some name was too long.
+    if ((int) target.getFileName().getNumBytesAsUTF8() > maxFileNameBytes)
+        return juce::Result::fail ("The name " + target.getFileName() + " is too long for a file (at most "
+                                   + juce::String (maxFileNameBytes) + " bytes); choose a shorter preset name.");
+
     if (! folder.isDirectory())
         return juce::Result::fail ("The folder " + folder.getFullPathName() + " does not exist.");
 
@@ -59,8 +67,9 @@ juce::Result VoPresetArchive::replaceFileWith (const juce::File& target, const j
         return juce::Result::fail (target.getFullPathName() + " is read-only.");
 
     // Hidden and without the archive's extension, so that a leftover after a crash is
-    // never listed as a preset. The random part keeps two savers apart.
-    const auto temporary = folder.getChildFile ("." + target.getFileName() + "."
+    // never listed as a preset, and short whatever the preset's name. The random part
+    // keeps two savers apart.
+    const auto temporary = folder.getChildFile (".vopreset-"
                                                 + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64())
                                                 + ".tmp");
     juce::Result result = juce::Result::ok();
@@ -117,12 +126,55 @@ bool VoPresetArchive::readBounded (juce::InputStream& in, juce::MemoryBlock& des
     }
 }
 
+bool VoPresetArchive::isRegularFile (const juce::File& file)
+{
+    struct stat info {};
+    return ::stat (file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode);
+}
+
+bool VoPresetArchive::readRegularFile (const juce::File& file, juce::MemoryBlock& dest, int maxBytes)
+{
+    // Opened without waiting and checked on the open file itself: a FIFO put in the
+    // file's place after any earlier check must not block the editor.
+    const auto fd = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+
+    if (fd < 0)
+        return false;
+
+    struct stat info {};
+    bool ok = ::fstat (fd, &info) == 0 && S_ISREG (info.st_mode);
+
+    if (ok)
+    {
+        juce::MemoryOutputStream out (dest, false);
+        char buffer[8192];
+
+        for (;;)
+        {
+            const auto got = ::read (fd, buffer, sizeof (buffer));
+
+            if (got < 0 && errno == EINTR)
+                continue;
+
+            if (got <= 0 || (juce::int64) out.getDataSize() + got > maxBytes)
+            {
+                ok = got == 0;
+                break;
+            }
+
+            out.write (buffer, (size_t) got);
+        }
+    }
+
+    ::close (fd);
+    return ok;
+}
+
 std::unique_ptr<juce::XmlElement> VoPresetArchive::read (const juce::File& archive)
 {
-    juce::FileInputStream file (archive);
     juce::MemoryBlock data;
 
-    if (! file.openedOk() || ! readBounded (file, data, maxArchiveBytes))
+    if (! readRegularFile (archive, data, maxArchiveBytes))
         return {};
 
     // A ZIP archive opens with a local file header.

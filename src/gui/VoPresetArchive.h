@@ -10,10 +10,10 @@
     memory, written to a hidden temporary file beside the target and renamed over it only
     once every byte is on disk. A failure leaves the old archive as it was.
 
-    Reading treats the file as hostile: it reads at most maxArchiveBytes, refuses anything
-    that is not a ZIP archive and an entry that declares or inflates to more than
-    maxEntryBytes, and passes the text through the state document's checks for untrusted
-    text. Nothing in an archive ever names a path on disk. */
+    Reading treats the file as hostile: it reads only a regular file, and at most
+    maxArchiveBytes of it, refuses anything that is not a ZIP archive and an entry that
+    declares or inflates to more than maxEntryBytes, and passes the text through the state
+    document's checks for untrusted text. Nothing in an archive ever names a path on disk. */
 class VoPresetArchive
 {
 public:
@@ -25,6 +25,9 @@ public:
 
     static constexpr int compressionLevel = 1;
 
+    /** The longest file name, in UTF-8 bytes, that the file systems take. */
+    static constexpr int maxFileNameBytes = 255;
+
     /** The extension of the entry ("<preset name>.vopreset"). */
     static constexpr const char* entryExtension = ".vopreset";
 
@@ -33,8 +36,9 @@ public:
 
     /** Writes `archive` holding one entry named entryName with the document, replacing an
         existing archive only when the new one is complete. Fails, changing nothing, when
-        the folder is missing or not writable, the target is a folder or a read-only file,
-        or a write fails (a full disk). */
+        the archive's name is longer than maxFileNameBytes, the folder is missing or not
+        writable, the target is a folder or a read-only file, or a write fails (a full
+        disk). */
     static juce::Result write (const juce::File& archive, const juce::String& entryName,
                                const juce::XmlElement& document);
 
@@ -43,7 +47,12 @@ public:
         UTF-8, or the text is refused or malformed. The tag is not checked here. */
     static std::unique_ptr<juce::XmlElement> read (const juce::File& archive);
 
+    /** True for a regular file or a link to one. Only these are presets: opening a FIFO
+        waits for a writer, and a device may never end. */
+    static bool isRegularFile (const juce::File& file);
+
 private:
     static juce::Result replaceFileWith (const juce::File& target, const juce::MemoryBlock& bytes);
     static bool readBounded (juce::InputStream& in, juce::MemoryBlock& dest, int maxBytes);
+    static bool readRegularFile (const juce::File& file, juce::MemoryBlock& dest, int maxBytes);
 };

@@ -1,4 +1,5 @@
 #include "VoPresetTree.h"
+#include "VoPresetArchive.h"
 #include <algorithm>
 #include <sys/stat.h>
 
@@ -45,8 +46,9 @@ namespace
 
             const auto file = entry.getFile();
 
-            // A dangling link is reported as a file; it is no preset.
-            if (file.getFileName().matchesWildcard (wildcard, true) && file.existsAsFile())
+            // A dangling link, a FIFO, a socket or a device is reported as a file; none
+            // is a preset.
+            if (file.getFileName().matchesWildcard (wildcard, true) && VoPresetArchive::isRegularFile (file))
                 found.add (file);
         }
 

@@ -7,7 +7,8 @@
     sub-folder at any depth (hidden folders and their contents left out), sorted by full
     path ignoring case, each with its own archives (hidden ones included), then the
     location's own archives (hidden ones left out); archives sorted by full path ignoring
-    case and matched by the wildcard ignoring case.
+    case and matched by the wildcard ignoring case. Only regular files (or links to them)
+    are archives.
 
     The tree is the user's folder and may hold anything: symbolic links are followed but
     never into a folder that is one of their own ancestors, sub-folders are read to

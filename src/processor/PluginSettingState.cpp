@@ -72,22 +72,36 @@ void PluginSettingState::loadSettings()
 
     setPresetLocation (location);
 
-    if (file == nullptr)
-        return;
-
-    openGLEnabled = file->getBoolValue ("openglonoff", false);
-
-    const auto w = file->getIntValue ("window_width", defaultWindowWidth);
-    const auto h = file->getIntValue ("window_height", defaultWindowHeight);
-
-    // A stored height counts only together with a width other than the current one.
-    if (w != windowWidth)
+    if (file != nullptr)
     {
-        windowWidth = w;
-        windowHeight = h;
+        settingsAsRead = file->getAllProperties();
+        openGLEnabled = file->getBoolValue ("openglonoff", false);
+
+        const auto w = file->getIntValue ("window_width", defaultWindowWidth);
+        const auto h = file->getIntValue ("window_height", defaultWindowHeight);
+
+        // A stored height counts only together with a width other than the current one.
+        if (w != windowWidth)
+        {
+            windowWidth = w;
+            windowHeight = h;
+        }
+
+        basecolor = file->getValue ("basecolor", "ff59bed2");
     }
 
-    basecolor = file->getValue ("basecolor", "ff59bed2");
+    valuesAfterLoad = valuesToStore();
+}
+
+PluginSettingState::StoredValues PluginSettingState::valuesToStore() const
+{
+    const auto hasWidth = windowWidth > 0;
+
+    return { getPresetLocation(),
+             openGLEnabled ? "1" : "0",
+             juce::String (hasWidth ? windowWidth : defaultWindowWidth),
+             juce::String (hasWidth ? windowHeight : defaultWindowHeight),
+             basecolor.toString() };
 }
 
 void PluginSettingState::saveSettings()
@@ -97,13 +111,30 @@ void PluginSettingState::saveSettings()
     if (file == nullptr)
         return;
 
-    const auto hasWidth = windowWidth > 0;
+    // Other instances share the file and may have written it since this one read it.
+    file->reload();
 
-    file->setValue ("presetLocation", getPresetLocation());
-    file->setValue ("openglonoff", openGLEnabled);
-    file->setValue ("window_width", hasWidth ? windowWidth : defaultWindowWidth);
-    file->setValue ("window_height", hasWidth ? windowHeight : defaultWindowHeight);
-    file->setValue ("basecolor", basecolor.toString());
+    const auto now = valuesToStore();
+
+    for (size_t i = 0; i < now.size(); ++i)
+        changedHere[i] = changedHere[i] || now[i] != valuesAfterLoad[i];
+
+    // Width and height are one setting.
+    changedHere[widthKey] = changedHere[heightKey] = changedHere[widthKey] || changedHere[heightKey];
+
+    for (size_t i = 0; i < now.size(); ++i)
+    {
+        const auto* key = storedKeys[i];
+
+        // A value this instance changed is written (the last instance to close wins it);
+        // so is one the file lacks, and one the file still holds as this instance read it
+        // (it may have been put right on reading). Another instance's newer value stays.
+        const bool asRead = settingsAsRead.containsKey (key) && file->getValue (key) == settingsAsRead[key];
+
+        if (changedHere[i] || ! file->containsKey (key) || asRead)
+            file->setValue (key, now[i]);
+    }
+
     file->saveIfNeeded();
 }
 

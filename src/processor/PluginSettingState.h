@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <utility>
 #include <juce_data_structures/juce_data_structures.h>
@@ -24,7 +25,10 @@ public:
     /** Reads the settings file; a missing or unreadable file gives the defaults. */
     void loadSettings();
 
-    /** Writes the five keys, saving the file at once when a stored value changed. */
+    /** Re-reads the file and writes into it the keys this instance has changed since it
+        read them, saving it at once when a stored value changed. Other instances may share
+        the file: a key this one never changed keeps whatever another instance wrote
+        meanwhile. */
     void saveSettings();
 
     /** Appends "*" to the preset name unless it already holds one anywhere. */
@@ -88,6 +92,21 @@ protected:
     std::atomic<bool> isLoadingState { false };
 
 private:
+    /** The five keys, and their values in the form they are stored. */
+    static constexpr std::array<const char*, 5> storedKeys { "presetLocation", "openglonoff", "window_width",
+                                                             "window_height", "basecolor" };
+    static constexpr size_t widthKey = 2, heightKey = 3;
+    using StoredValues = std::array<juce::String, storedKeys.size()>;
+
+    StoredValues valuesToStore() const;
+
+    /** The file's entries as this instance read them, and its own values after reading. */
+    juce::StringPairArray settingsAsRead;
+    StoredValues valuesAfterLoad;
+
+    /** The keys whose values this instance has changed since it read them. */
+    std::array<bool, storedKeys.size()> changedHere {};
+
     /** Keeps the name copy in step when someone writes the Value directly. */
     struct NameFollower : public juce::Value::Listener
     {

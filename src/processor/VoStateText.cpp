@@ -1,5 +1,10 @@
 #include "VoStateText.h"
 
+// Every document the plug-in writes must read back: a name and a path at their bounds,
+// each character at the writer's longest escape, with the 53 other attributes of the
+// preset file's indented and wrapped form well within the reader's limit.
+static_assert ((VoStateText::maxNameLength + VoStateText::maxPathBytes) * 10 + 16 * 1024 < VoStateText::maxTextBytes);
+
 namespace
 {
     using Chars = juce::String::CharPointerType;

@@ -22,6 +22,16 @@ public:
     /** Far above any real document (about 3 kB plus a name and a path). */
     static constexpr int maxTextBytes = 1 << 20;
 
+    /** The longest preset name taken from a document, in characters; a longer one is cut
+        there. The framework's writer may spell one character in up to 10 bytes
+        ("&#1114111;") where a reader took it raw, so without a bound a document read in
+        could be written out larger than maxTextBytes and never read back. */
+    static constexpr int maxNameLength = 1024;
+
+    /** The longest preset path taken from a document, in UTF-8 bytes (the system's
+        longest path less its closing zero); a longer one names no file and is dropped. */
+    static constexpr int maxPathBytes = 4095;
+
     /** The framework's binary XML marker, little-endian at the start of a host chunk. */
     static constexpr juce::uint32 chunkMagic = 0x21324356;
 

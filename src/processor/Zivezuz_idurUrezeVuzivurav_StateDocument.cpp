@@ -46,11 +46,14 @@ void Zivezuz_idurUrezeVuzivurav::writeStateToXml (juce::XmlElement& element)
 Zivezuz_idurUrezeVuzivurav::StateContents Zivezuz_idurUrezeVuzivurav::readStateContents (const juce::XmlElement& element) const
 {
     StateContents contents;
-    contents.presetName = element.getStringAttribute ("presetName");
+    // Bounded, so that the state written from this one reads back; an over-long name is
+    // cut rather than refused, so the values still load.
+    contents.presetName = element.getStringAttribute ("presetName").substring (0, VoStateText::maxNameLength);
 
     // A later Save overwrites this path, so it must name an archive in the preset tree.
     const auto path = element.getStringAttribute ("lastPresetFolder");
-    contents.lastPresetFolder = isPresetFileInsideLocation (path) ? path : juce::String();
+    const bool fits = (int) path.getNumBytesAsUTF8() <= VoStateText::maxPathBytes;
+    contents.lastPresetFolder = fits && isPresetFileInsideLocation (path) ? path : juce::String();
 
     for (int i = 0; i < numParameters; ++i)
         contents.values[(size_t) i] = VoStateText::readNormalised (element, parameterIds[i]);

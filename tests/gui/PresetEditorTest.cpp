@@ -39,16 +39,24 @@ namespace
     };
 }
 
-TEST_F (PresetEditor, TheNextPresetArrowIsWhereAHostsClickLands)
+TEST_F (PresetEditor, TheButtonsThatModuleTestsClickAreWhereAHostsClickLands)
 {
     auto& e = openEditor();
     e.setSize (EditorSpots::defaultWidth, EditorSpots::defaultHeight);
     e.setVisible (true);   // as in a host's window
 
-    auto* hit = e.getComponentAt (EditorSpots::nextPresetX, EditorSpots::nextPresetY);
-    auto& arrow = buttonWithId (e, "preset_right");
-    EXPECT_TRUE (hit != nullptr && (hit == &arrow || arrow.isParentOf (hit)))
-        << "the arrow is at " << e.getLocalArea (&arrow, arrow.getLocalBounds()).toString();
+    const struct { const char* id; int x, y; } spots[] = {
+        { "preset_right", EditorSpots::nextPresetX, EditorSpots::nextPresetY },
+        { "saveas", EditorSpots::saveAsX, EditorSpots::saveAsY }
+    };
+
+    for (const auto& spot : spots)
+    {
+        auto* hit = e.getComponentAt (spot.x, spot.y);
+        auto& button = buttonWithId (e, spot.id);
+        EXPECT_TRUE (hit != nullptr && (hit == &button || button.isParentOf (hit)))
+            << spot.id << " is at " << e.getLocalArea (&button, button.getLocalBounds()).toString();
+    }
 }
 
 TEST_F (PresetEditor, TheArrowsStepThroughThePresetFolderWithWrapAround)

@@ -137,14 +137,70 @@ TEST_F (PresetOperations, SaveAsWritesTheArchiveThenTakesItsNameAndPath)
     EXPECT_TRUE (handler.failures.isEmpty());
     EXPECT_EQ (location.findChildFiles (juce::File::findFiles, true, "*.vopreset").size(), 0) << "no entry file on disk";
 
-    // The first chooser opens in the preset location, later ones in the last save folder;
-    // cancelling changes nothing.
+    // The first chooser opens in the preset location, later ones in the last save folder,
+    // each offering the current preset's name; cancelling changes nothing.
     const auto state = current();
     handler.fileToChoose = juce::File();
     handler.savePreset (true);
     EXPECT_EQ (current(), state);
-    EXPECT_EQ (handler.chooserStarts.getFirst().getFullPathName(), location.getFullPathName());
-    EXPECT_EQ (handler.chooserStarts.getLast().getFullPathName(), location.getChildFile ("Sub/Deep").getFullPathName());
+    EXPECT_EQ (handler.chooserStarts.getFirst(), location.getChildFile ("Old"));
+    EXPECT_EQ (handler.chooserStarts.getLast(), location.getChildFile ("Sub/Deep/Bass"));
+}
+
+TEST_F (PresetOperations, SaveAsOnAFreshInstallStartsInsideThePresetLocationAndTheMenuListsThePreset)
+{
+    ASSERT_FALSE (location.exists());
+    processor.setPresetName ("init*");
+
+    handler.fileToChoose = juce::File();
+    handler.savePreset (true);
+    ASSERT_EQ (handler.chooserStarts.size(), 1);
+    EXPECT_EQ (handler.chooserStarts[0], location.getChildFile ("init"));
+    EXPECT_TRUE (location.isDirectory()) << "the chooser must start inside the folder, not in its parent";
+
+    // The user types a name into the chooser that opened there.
+    handler.fileToChoose = handler.chooserStarts[0].getSiblingFile ("Fresh One");
+    handler.savePreset (true);
+    const auto archive = location.getChildFile ("Fresh One.zip");
+    EXPECT_TRUE (archive.existsAsFile());
+
+    handler.rebuildPresetMenu (processor.getPresetLocation(), processor.getCurrentPresetPath());
+    EXPECT_EQ (handler.getPresetPaths(), juce::StringArray (archive.getFullPathName()));
+
+    // Save now overwrites it instead of asking for a name.
+    handler.chooserStarts.clear();
+    handler.savePreset (false);
+    EXPECT_TRUE (handler.chooserStarts.isEmpty());
+    EXPECT_EQ (handler.overwriteQuestions, juce::Array<juce::File> ({ archive }));
+
+    // A last save folder that has gone sends the chooser back to the preset location.
+    processor.setLastSaveFolder (temp.folder.getChildFile ("gone").getFullPathName());
+    processor.setPresetName ("Fresh One*");
+    handler.fileToChoose = juce::File();
+    handler.savePreset (true);
+    EXPECT_EQ (handler.chooserStarts.getLast(), location.getChildFile ("Fresh One"));
+    EXPECT_FALSE (temp.folder.getChildFile ("gone").exists());
+    EXPECT_TRUE (handler.failures.isEmpty());
+}
+
+TEST_F (PresetOperations, ANameThatFitsAFileSavesAndALongerOneSaysWhy)
+{
+    location.createDirectory();
+
+    // ".zip" after 251 bytes is the longest file name; the temporary file must fit too.
+    const auto longest = juce::String::repeatedString ("n", 251);
+    handler.fileToChoose = location.getChildFile (longest);
+    handler.savePreset (true);
+    EXPECT_TRUE (handler.failures.isEmpty()) << handler.failures.joinIntoString ("\n");
+    EXPECT_EQ (contentOf (location.getChildFile (longest + ".zip")).first, longest + ".vopreset");
+
+    handler.fileToChoose = location.getChildFile (longest + "n");
+    handler.savePreset (true);
+    ASSERT_EQ (handler.failures.size(), 1);
+    EXPECT_TRUE (handler.failures[0].contains ("too long")) << handler.failures[0];
+    EXPECT_FALSE (handler.failures[0].contains ("folder")) << handler.failures[0];
+    EXPECT_EQ (processor.getPresetName(), longest);
+    EXPECT_EQ (location.findChildFiles (juce::File::findFiles, false, "*").size(), 1) << "nothing left behind";
 }
 
 TEST_F (PresetOperations, SaveAsAsksBeforeReplacingAnArchive)

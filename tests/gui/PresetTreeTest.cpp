@@ -1,6 +1,8 @@
 // The preset menu built from a folder tree, and stepping through its list.
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 #include "FileFailures.h"
+#include "gui/VoPresetArchive.h"
 #include "gui/VoPresetNavigation.h"
 
 namespace
@@ -131,6 +133,22 @@ TEST (PresetTree, FollowsLinksButNeverRoundALoop)
         "[b]", "  2 q",
         "[linked]",
         "[shared]", "  3 s" }));
+}
+
+TEST (PresetTree, OnlyRegularFilesAreListedAndLoaded)
+{
+    ScopedFolder temp;
+    const auto& root = temp.folder;
+    make (root, { "Real.zip", "Bass/" });
+    link (root, "Bass/Linked.zip", root.getChildFile ("Real.zip"));
+
+    // Opening a FIFO waits for a writer that never comes.
+    for (const auto* fifo : { "x.zip", "Bass/y.zip" })
+        ASSERT_EQ (mkfifo (root.getChildFile (fifo).getFullPathName().toRawUTF8(), 0600), 0) << fifo;
+
+    EXPECT_EQ (build (root).lines, juce::StringArray ({ "[Bass]", "  1 Linked", "2 Real" }));
+    EXPECT_EQ (VoPresetArchive::read (root.getChildFile ("x.zip")), nullptr);
+    EXPECT_FALSE (VoPresetArchive::isRegularFile (juce::File ("/dev/zero")));
 }
 
 TEST (PresetTree, DepthFoldersAndPresetsAreBounded)

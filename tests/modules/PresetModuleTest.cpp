@@ -71,6 +71,55 @@ namespace
             VoPluginHost::pumpMessages (10);
         return condition();
     }
+
+    /** The plug-in's editor in a host window at the default size, on screen. */
+    std::unique_ptr<juce::AudioProcessorEditor> showEditor (juce::AudioPluginInstance& plugin)
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> window (plugin.createEditorIfNeeded());
+
+        if (window == nullptr || window->getWidth() != EditorSpots::defaultWidth || window->getHeight() != EditorSpots::defaultHeight)
+        {
+            ADD_FAILURE() << "no editor at the default size";
+            return {};
+        }
+
+        window->setTopLeftPosition (20, 20);
+        window->addToDesktop (juce::ComponentPeer::windowIsTemporary);
+        window->setVisible (true);
+        EXPECT_TRUE (pumpUntil ([&] { return window->isShowing(); }));
+        VoPluginHost::pumpMessages (200);
+        return window;
+    }
+
+    void closeEditor (std::unique_ptr<juce::AudioProcessorEditor>& window)
+    {
+        VoXDesktop::ignoreErrorsFromClosedWindows();
+        window.reset();
+        VoXDesktop::ignoreErrorsFromClosedWindows();
+        VoPluginHost::pumpMessages (20);
+    }
+
+    /** Acts (a click or a key press) until done() holds, as a user would after an action
+        that went unnoticed: just after a window opens, the plug-in's view can still be
+        settling and miss one. A missed action changes nothing. */
+    bool repeatUntil (const std::function<bool()>& act, const std::function<bool()>& done)
+    {
+        for (int attempt = 0; attempt < 5 && ! done(); ++attempt)
+        {
+            if (! act())
+                return false;
+
+            for (int waited = 0; waited < 1000 && ! done(); waited += 10)
+                VoPluginHost::pumpMessages (10);
+        }
+
+        return done();
+    }
+
+    bool clickUntil (juce::Point<int> spot, const std::function<bool()>& done)
+    {
+        return repeatUntil ([spot] { return VoXClick::clickAt (spot.x, spot.y); }, done);
+    }
 }
 
 TEST (PresetModule, APresetSavedInTheVst3ModuleLoadsInTheVst2ModuleAndBack)
@@ -148,38 +197,76 @@ TEST (PresetModule, APresetSavedFromEitherModuleLoadsThroughTheOthersEditor)
                                       return d != nullptr && d->getStringAttribute ("lastPresetFolder") == current.getFullPathName(); }));
         ASSERT_NE (documentValues (*currentDocument (*plugin, to)), expected);
 
-        std::unique_ptr<juce::AudioProcessorEditor> window (plugin->createEditorIfNeeded());
+        auto window = showEditor (*plugin);
         ASSERT_NE (window, nullptr);
-        ASSERT_EQ (window->getWidth(), EditorSpots::defaultWidth);
-        ASSERT_EQ (window->getHeight(), EditorSpots::defaultHeight);
-        window->setTopLeftPosition (20, 20);
-        window->addToDesktop (juce::ComponentPeer::windowIsTemporary);
-        window->setVisible (true);
-        ASSERT_TRUE (pumpUntil ([&] { return window->isShowing(); }));
-        VoPluginHost::pumpMessages (200);
 
-        // Just after opening, the plug-in's view can still be settling in the host's window
-        // and miss a click; a missed click changes nothing, so the user clicks again.
         const auto spot = window->getScreenPosition() + juce::Point<int> (EditorSpots::nextPresetX, EditorSpots::nextPresetY);
         const auto stillCurrent = [&] { auto d = currentDocument (*plugin, to);
                                         return d != nullptr && d->getStringAttribute ("lastPresetFolder") == current.getFullPathName(); };
 
-        for (int attempt = 0; attempt < 5 && stillCurrent(); ++attempt)
-        {
-            ASSERT_TRUE (VoXClick::clickAt (spot.x, spot.y)) << "no XTEST on this display";
-
-            for (int waited = 0; waited < 1000 && stillCurrent(); waited += 10)
-                VoPluginHost::pumpMessages (10);
-        }
+        EXPECT_TRUE (clickUntil (spot, [&] { return ! stillCurrent(); })) << "no XTEST on this display, or no click landed";
 
         EXPECT_TRUE (pumpUntil ([&] { auto d = currentDocument (*plugin, to);
                                       return d != nullptr && documentValues (*d) == expected; }));
         EXPECT_EQ (currentDocument (*plugin, to)->getStringAttribute ("lastPresetFolder"), saved.getFullPathName());
 
-        VoXDesktop::ignoreErrorsFromClosedWindows();
-        window.reset();
-        VoXDesktop::ignoreErrorsFromClosedWindows();
-        VoPluginHost::pumpMessages (20);
+        closeEditor (window);
         unload (plugin);
     }
+}
+
+TEST (PresetModule, SaveAsOnAFreshInstallLandsInThePresetFolderAndIsListed)
+{
+    VO_REQUIRE_DISPLAY();
+    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    const auto makersFolder = home.getChildFile ("Documents/VO-Plugins");
+    const auto location = makersFolder.getChildFile ("VO-Zuvad_ariv");
+    const auto archive = location.getChildFile ("Preset.zip");
+    constexpr int probe = 1;
+
+    for (const auto format : { Format::vst3, Format::vst2 })
+    {
+        SCOPED_TRACE (nameOf (format));
+
+        // A fresh install: no settings and no preset folder (the maker's folder may be
+        // there for another of its plug-ins).
+        home.getChildFile (".config/VO-Plugins").deleteRecursively();
+        makersFolder.deleteRecursively();
+        ASSERT_TRUE (makersFolder.createDirectory());
+
+        auto plugin = loadModule (format);
+        ASSERT_NE (plugin, nullptr);
+        plugin->getParameters()[probe]->setValueNotifyingHost (editedValue (probe));
+        processABlock (*plugin);
+        VoPluginHost::pumpMessages (100);
+
+        auto window = showEditor (*plugin);
+        ASSERT_NE (window, nullptr);
+        const auto origin = window->getScreenPosition();
+
+        // The user clicks "Save As": the chooser opens inside the preset folder, made for it.
+        ASSERT_TRUE (clickUntil (origin + juce::Point<int> (EditorSpots::saveAsX, EditorSpots::saveAsY),
+                                 [&] { return location.isDirectory(); }));
+
+        // The framework's own chooser (no desktop chooser here) opens in the middle of the
+        // screen, offering the preset's name; the user presses Return.
+        const auto middle = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->totalArea.getCentre();
+        EXPECT_TRUE (repeatUntil ([middle] { return VoXClick::pressKeyAt (middle.x, middle.y, XK_Return); },
+                                  [&] { return archive.existsAsFile(); }));
+        EXPECT_EQ (makersFolder.findChildFiles (juce::File::findFilesAndDirectories, true).size(), 2)
+            << "nothing beside the preset folder and its archive";
+        EXPECT_TRUE (pumpUntil ([&] { auto d = currentDocument (*plugin, format);
+                                      return d != nullptr && d->getStringAttribute ("lastPresetFolder") == archive.getFullPathName(); }));
+
+        // It is listed: the next-preset arrow steps through the list the preset menu
+        // shows, and loads it back.
+        plugin->getParameters()[probe]->setValueNotifyingHost (0.0f);
+        EXPECT_TRUE (clickUntil (origin + juce::Point<int> (EditorSpots::nextPresetX, EditorSpots::nextPresetY),
+                                 [&] { return std::abs (hostValues (*plugin)[probe] - editedValue (probe)) < 1.0e-6f; }));
+
+        closeEditor (window);
+        unload (plugin);
+    }
+
+    makersFolder.deleteRecursively();
 }

@@ -189,3 +189,34 @@ TEST_F (Settings, ANameWrittenIntoTheValueIsTheNameOtherThreadsRead)
     host.join();
     EXPECT_EQ (seenElsewhere, "Direct");
 }
+
+TEST_F (Settings, AnInstanceWritesBackOnlyTheKeysItChangedAndTheLastToCloseWinsThose)
+{
+    const auto oldFolder = home().getChildFile ("Old").getFullPathName();
+    const auto newFolder = home().getChildFile ("New").getFullPathName();
+    writeSettings ({ { "presetLocation", oldFolder }, { "openglonoff", "0" }, { "window_width", "900" },
+                     { "window_height", "400" }, { "basecolor", "ff000000" } });
+
+    // Two instances in one host share the file; each read it when it started.
+    auto first = std::make_unique<Processor>();
+    auto second = std::make_unique<Processor>();
+
+    first->setPresetLocation (newFolder);
+    first->setWindowSize (1000, 360);
+    first->saveSettings();   // the editor's save after a resize
+
+    second->setBaseColourString ("ff445566");
+    second->setWindowSize (1100, 390);
+    second->saveSettings();
+    EXPECT_EQ (readSettings()["presetLocation"], newFolder) << "the second never changed the folder";
+
+    second.reset();
+    first->openGLEnabled = true;
+    first.reset();
+
+    const std::map<juce::String, juce::String> expected {
+        { "presetLocation", newFolder }, { "openglonoff", "1" }, { "window_width", "1000" },
+        { "window_height", "360" }, { "basecolor", "ff445566" }
+    };
+    EXPECT_EQ (readSettings(), expected);
+}

@@ -350,7 +350,7 @@ TEST (StateDocument, ThePresetPathIsTakenOnlyAsAnArchiveInsideThePresetLocation)
 {
     Processor p;
     const juce::File location (p.getPresetLocation());
-    const auto inside = [&] (const char* relative) { return location.getFullPathName() + relative; };
+    const auto inside = [&] (const juce::String& relative) { return location.getFullPathName() + relative; };
 
     const std::vector<std::pair<juce::String, bool>> cases {
         { inside ("/Bass.zip"), true },
@@ -360,6 +360,7 @@ TEST (StateDocument, ThePresetPathIsTakenOnlyAsAnArchiveInsideThePresetLocation)
         { inside ("/../Bass.zip"), false },
         { inside ("/Pads/../../../etc/Bass.zip"), false },
         { inside ("-other/Bass.zip"), false },
+        { inside ("/" + juce::String::repeatedString ("d/", 2100) + "Bass.zip"), false },   // longer than any path
         { "Pads/Bass.zip", false },
         { "/tmp/Bass.zip", false },
         { "", false }
@@ -369,6 +370,36 @@ TEST (StateDocument, ThePresetPathIsTakenOnlyAsAnArchiveInsideThePresetLocation)
     {
         p.setStateFromText (document ({ { "lastPresetFolder", path } }));
         EXPECT_EQ (p.getCurrentPresetPath(), accepted ? path : juce::String()) << path;
+    }
+}
+
+TEST (StateDocument, ADocumentWithAHugeNameLoadsAndTheStateWrittenFromItReadsBack)
+{
+    // Characters a pasted document may hold raw, which the writer spells longer: up to
+    // five bytes for one, or ten for four.
+    const std::vector<std::pair<juce::String, int>> cases {
+        { "\n", 220000 }, { ">", 300000 }, { juce::String::charToString (0xe9), 400000 },
+        { juce::String::charToString (0x10ffff), 200000 }
+    };
+
+    for (const auto& [raw, count] : cases)
+    {
+        const auto name = juce::String::repeatedString (raw, count);
+        const auto text = document ({ { "presetName", "NAME" }, { "svf_cf", "0.25" } }).replace ("\"NAME\"", "\"" + name + "\"");
+        ASSERT_LT ((int) text.getNumBytesAsUTF8(), VoStateText::maxTextBytes);
+
+        Processor pasted;
+        pasted.setStateFromText (text);
+        EXPECT_FLOAT_EQ (get (pasted, "svf_cf"), 0.25f) << count << " x " << (int) raw[0];
+        EXPECT_EQ (pasted.getPresetName(), name.substring (0, VoStateText::maxNameLength));
+
+        // The project saved afterwards opens with the same state.
+        juce::MemoryBlock chunk;
+        pasted.getStateInformation (chunk);
+        set (pasted, "svf_cf", 0.75f);
+        pasted.setStateInformation (chunk.getData(), (int) chunk.getSize());
+        EXPECT_FLOAT_EQ (get (pasted, "svf_cf"), 0.25f) << count << " x " << (int) raw[0];
+        EXPECT_EQ (pasted.getPresetName(), name.substring (0, VoStateText::maxNameLength));
     }
 }
 

@@ -13,4 +13,7 @@ namespace EditorSpots
         pre/post selector. */
     constexpr int resoModeX = 51, resoModeY = 77;
     constexpr int drivePostX = 282, drivePostY = 67;
+
+    /** The middle of the "Save As" button ("saveas") on the menu bar. */
+    constexpr int saveAsX = 550, saveAsY = 13;
 }
