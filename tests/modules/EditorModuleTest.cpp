@@ -103,4 +103,53 @@ TEST_P (EditorModule, HostOpensTheEditorAtTheDefaultSizeAndResizesWithinTheLimit
     VoPluginHost::pumpMessages (20);
 }
 
+TEST_P (EditorModule, OpensWithoutGLXWithOpenGLStoredOn)
+{
+    VO_REQUIRE_DISPLAY();
+    if (VoXDesktop::hasGLX())
+        GTEST_SKIP() << "this display has GLX; ctest runs this test on one without";
+
+    // The X error the plug-in's OpenGL caused here ended the host; counted instead.
+    auto& xErrors = VoXDesktop::countedXErrors();
+    xErrors = 0;
+
+    settingsFile().getParentDirectory().createDirectory();
+    ASSERT_TRUE (settingsFile().replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                                 "<PROPERTIES>\n  <VALUE name=\"openglonoff\" val=\"1\"/>\n</PROPERTIES>\n"));
+
+    auto plugin = ModuleTest::loadBuilt (GetParam(), 48000.0, 512);
+    ASSERT_NE (plugin, nullptr);
+    VoPluginHost::pumpMessages (20);
+
+    // Opened twice, as a user opens it again after the first time.
+    for (int round = 0; round < 2; ++round)
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> window (plugin->createEditorIfNeeded());
+        ASSERT_NE (window, nullptr);
+        window->setTopLeftPosition (20, 20);
+        window->addToDesktop (juce::ComponentPeer::windowIsTemporary);
+        window->setVisible (true);
+        ASSERT_TRUE (pumpUntil ([&] { return window->isShowing(); }));
+
+        // The plug-in's view draws its picture (in software) and nothing went wrong.
+        const auto handle = (unsigned long) (juce::pointer_sized_uint) window->getPeer()->getNativeHandle();
+        EXPECT_TRUE (pumpUntil ([&]
+        {
+            const auto pixels = VoXDesktop::grabWindow (handle, window->getWidth(), window->getHeight());
+            return std::count (pixels.begin(), pixels.end(), 0x2f3337UL) > (long) pixels.size() / 2;
+        })) << round;
+        VoPluginHost::pumpMessages (20);
+        EXPECT_EQ (xErrors.load(), 0) << round;
+
+        VoXDesktop::ignoreErrorsFromClosedWindows();
+        window.reset();
+        VoPluginHost::pumpMessages (20);
+    }
+
+    // The stored switch is kept for a display with OpenGL.
+    plugin.reset();
+    VoPluginHost::pumpMessages (20);
+    EXPECT_TRUE (settingsFile().loadFileAsString().contains ("name=\"openglonoff\" val=\"1\""));
+}
+
 INSTANTIATE_TEST_SUITE_P (BothModules, EditorModule, ModuleTest::bothFormats(), ModuleTest::formatParamName);

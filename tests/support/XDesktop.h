@@ -273,6 +273,34 @@ namespace VoXDesktop
         return resized;
     }
 
+    /** True when the display has the GLX extension (the framework's OpenGL needs it). */
+    inline bool hasGLX()
+    {
+        auto* display = openDisplay();
+        int opcode = 0, firstEvent = 0, firstError = 0;
+        const bool has = display != nullptr && XQueryExtension (display, "GLX", &opcode, &firstEvent, &firstError);
+
+        if (display != nullptr)
+            XCloseDisplay (display);
+
+        return has;
+    }
+
+    /** From the first call on, an X error on any connection of this process (a loaded
+        module's among them) is counted instead of ending the process. */
+    inline std::atomic<int>& countedXErrors()
+    {
+        static std::atomic<int> count { 0 };
+        static const auto installed = XSetErrorHandler ([] (Display*, XErrorEvent*) -> int
+        {
+            ++count;
+            return 0;
+        });
+
+        (void) installed;
+        return count;
+    }
+
     /** A plug-in module carries its own copy of the framework, which puts Xlib's default
         error handler back (one that ends the process) when its windowing goes; the host's
         queued drawing into the plug-in's window, which the plug-in has just destroyed on its
