@@ -211,6 +211,15 @@ void Zivezuz_idurUrezeVuzivuravEditor::askHostForRatioSize()
         setSize (picture.getWidth(), picture.getHeight());
 }
 
+void Zivezuz_idurUrezeVuzivuravEditor::parentSizeChanged()
+{
+    // A wrapper that its host resizes while the wrapper passes on the editor's own request
+    // does not place the editor again: it stays centred here.
+    if (auto* parent = getParentComponent())
+        if (getWidth() <= parent->getWidth() && getHeight() <= parent->getHeight())
+            setTopLeftPosition (parent->getLocalBounds().withSizeKeepingCentre (getWidth(), getHeight()).getPosition());
+}
+
 void Zivezuz_idurUrezeVuzivuravEditor::timerCallback (int timerId)
 {
     if (timerId != sizeSaveTimer)

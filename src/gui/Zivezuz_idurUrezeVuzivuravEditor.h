@@ -36,6 +36,7 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
+    void parentSizeChanged() override;
 
     void sliderValueChanged (juce::Slider*) override {}
     void sliderDragStarted (juce::Slider*) override {}
