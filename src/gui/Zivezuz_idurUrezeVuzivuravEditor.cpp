@@ -162,10 +162,12 @@ void Zivezuz_idurUrezeVuzivuravEditor::resized()
 {
     // Some hosts size the window without asking (a VST2 host has no way to ask): a size
     // outside the limits is taken back, so none is shown or stored.
-    const auto allowed = constrainToLimits (getWidth(), getHeight());
-    if (allowed != juce::Point<int> (getWidth(), getHeight()))
+    const juce::Point<int> imposed (getWidth(), getHeight());
+    const auto allowed = constrainToLimits (imposed.x, imposed.y);
+    if (allowed != imposed)
     {
         setSize (allowed.x, allowed.y);
+        askHostOnce (imposed);
         return;
     }
 
@@ -185,30 +187,43 @@ void Zivezuz_idurUrezeVuzivuravEditor::resized()
     startTimer (sizeSaveTimer, sizeSaveDelayMs);
 
     // A host that sizes its window off the ratio without asking (its frame dragged) is
-    // asked for the ratio-true size, once the host's own resize has finished.
-    const juce::Point<int> size (getWidth(), getHeight());
-
-    if (mainPanelArea != getLocalBounds() && size != askedAboutSize)
-    {
-        askedAboutSize = size;
-        juce::Component::SafePointer<Zivezuz_idurUrezeVuzivuravEditor> safeThis (this);
-        juce::MessageManager::callAsync ([safeThis] { if (safeThis != nullptr) safeThis->askHostForRatioSize(); });
-    }
+    // asked for the ratio-true size.
+    if (mainPanelArea != getLocalBounds())
+        askHostOnce (imposed);
 }
 
-void Zivezuz_idurUrezeVuzivuravEditor::askHostForRatioSize()
+void Zivezuz_idurUrezeVuzivuravEditor::askHostOnce (juce::Point<int> imposedSize)
+{
+    // Once the host's own resize has finished; a host that keeps its size is not asked again.
+    if (imposedSize == askedAboutSize)
+        return;
+
+    askedAboutSize = imposedSize;
+    juce::Component::SafePointer<Zivezuz_idurUrezeVuzivuravEditor> safeThis (this);
+    juce::MessageManager::callAsync ([safeThis] { if (safeThis != nullptr) safeThis->askHostForAllowedSize(); });
+}
+
+void Zivezuz_idurUrezeVuzivuravEditor::askHostForAllowedSize()
 {
     const auto picture = fitToAspectRatio (getLocalBounds());
-
-    if (picture == getLocalBounds())
-        return;
+    auto* parent = getParentComponent();
 
     // The plug-in wrappers pass a change of the editor's size on to the host. Inside a
     // host window that keeps its size, the editor then sits centred in it at the ratio.
-    if (getParentComponent() != nullptr)
-        setBounds (picture + getPosition());
-    else
-        setSize (picture.getWidth(), picture.getHeight());
+    if (picture != getLocalBounds())
+    {
+        if (parent != nullptr)
+            setBounds (picture + getPosition());
+        else
+            setSize (picture.getWidth(), picture.getHeight());
+
+        return;
+    }
+
+    // A size outside the limits was taken back while the wrapper was sizing the editor,
+    // which it does not pass on then; told of the editor's bounds now, it does.
+    if (parent != nullptr && (parent->getWidth() != getWidth() || parent->getHeight() != getHeight()))
+        parent->childBoundsChanged (this);
 }
 
 void Zivezuz_idurUrezeVuzivuravEditor::parentSizeChanged()

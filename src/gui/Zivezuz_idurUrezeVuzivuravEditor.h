@@ -96,7 +96,8 @@ public:
 
 private:
     void calcEditorLayout();
-    void askHostForRatioSize();
+    void askHostOnce (juce::Point<int> imposedSize);
+    void askHostForAllowedSize();
     void fillButtonActions();
     void fillMenuActions();
     void openPresetFolder();
@@ -120,8 +121,8 @@ private:
     juce::OpenGLContext openGLContext;
     bool openGLUsable = false;
 
-    /** The last size off the ratio the host was asked to change; a host that keeps it is
-        not asked again. */
+    /** The last size off the ratio or outside the limits that the host was asked to
+        change; a host that keeps it is not asked again. */
     juce::Point<int> askedAboutSize;
 
     std::map<juce::String, std::function<void (juce::Button&)>> buttonActions;

@@ -27,6 +27,12 @@ namespace
 
     class EditorModule : public testing::TestWithParam<Format> {};
 
+    /** True once a grabbed picture shows the editor: mostly the content background. */
+    bool drawn (const std::vector<unsigned long>& pixels)
+    {
+        return std::count (pixels.begin(), pixels.end(), 0x2f3337UL) > (long) pixels.size() / 2;
+    }
+
     /** Pixels of a grabbed picture that differ from `reference` placed at `offset` (a
         shade of anti-aliasing aside), plus pixels around it that are not black. */
     size_t differingPixels (const std::vector<unsigned long>& picture, int width, int height,
@@ -135,12 +141,15 @@ TEST_P (EditorModule, HostOpensTheEditorAtTheDefaultSizeAndResizesWithinTheLimit
     VoPluginHost::pumpMessages (20);
 }
 
-TEST_P (EditorModule, HostSizeOffTheRatioEndsAtTheRatioTruePicture)
+// A VST2 host cannot ask the plug-in before it sizes its window: it sizes the window and
+// the plug-in's view in it. (JUCE's VST3 host asks the view's constraint first; a VST3
+// host that does not is below.)
+TEST (EditorModuleVst2, HostSizeOffTheRatioEndsAtTheRatioTruePicture)
 {
     VO_REQUIRE_DISPLAY();
     settingsFile().deleteFile();
 
-    auto plugin = ModuleTest::loadBuilt (GetParam(), 48000.0, 512);
+    auto plugin = ModuleTest::loadBuilt (Format::vst2, 48000.0, 512);
     ASSERT_NE (plugin, nullptr);
     VoPluginHost::pumpMessages (20);
 
@@ -158,41 +167,49 @@ TEST_P (EditorModule, HostSizeOffTheRatioEndsAtTheRatioTruePicture)
         return VoXDesktop::windowSize (view()) == std::make_pair (w, h) && window->getWidth() == w && window->getHeight() == h;
     };
 
+    // The framework's VST2 host forwards its size to the plug-in's window only from its
+    // idle timer and may miss the first, so the host sizes again, as a continued drag
+    // does, until the condition holds.
+    const auto sizeUntil = [&] (int w, int h, const std::function<bool()>& condition)
+    {
+        for (int attempt = 0; attempt < 20 && ! condition(); ++attempt)
+        {
+            window->setSize (w, h);
+            VoXDesktop::resizeWindow (view(), (unsigned) w, (unsigned) h);
+
+            for (int waited = 0; waited < 500 && ! condition(); waited += 10)
+                VoPluginHost::pumpMessages (10);
+        }
+
+        return condition();
+    };
+
     struct Case { int width, height, pictureWidth, pictureHeight; };
 
     for (const auto& s : { Case { 1000, 666, 1000, 359 }, Case { 1500, 451, 1257, 451 } })
     {
-        // The host at the ratio-true size, and the picture there. The framework's VST2
-        // host forwards its size to the plug-in's window only from its idle timer, so the
-        // window is sized along, as a host's continued drag does.
-        for (int attempt = 0; attempt < 20 && ! sizeIs (s.pictureWidth, s.pictureHeight); ++attempt)
-        {
-            window->setSize (s.pictureWidth, s.pictureHeight);
-            VoXDesktop::resizeWindow (view(), (unsigned) s.pictureWidth, (unsigned) s.pictureHeight);
-            for (int waited = 0; waited < 500 && ! sizeIs (s.pictureWidth, s.pictureHeight); waited += 10)
-                VoPluginHost::pumpMessages (10);
-        }
-
-        ASSERT_TRUE (sizeIs (s.pictureWidth, s.pictureHeight));
-        VoPluginHost::pumpMessages (100);
-        const auto reference = VoXDesktop::grabWindow (handle, s.pictureWidth, s.pictureHeight);
-
-        // The host sizes the plug-in's view off the ratio without asking. The plug-in asks
-        // for the ratio-true size, which these hosts grant: the same picture as before.
-        VoXDesktop::resizeWindow (view(), (unsigned) s.width, (unsigned) s.height);
-        std::vector<unsigned long> picture;
-        size_t differing = 0;
-        EXPECT_TRUE (pumpUntil ([&]
+        // The picture at the ratio-true size.
+        std::vector<unsigned long> reference;
+        ASSERT_TRUE (sizeUntil (s.pictureWidth, s.pictureHeight, [&]
         {
             if (! sizeIs (s.pictureWidth, s.pictureHeight))
                 return false;
 
-            picture = VoXDesktop::grabWindow (handle, s.pictureWidth, s.pictureHeight);
-            differing = 0;
-            for (size_t i = 0; i < picture.size() && i < reference.size(); ++i)
-                differing += picture[i] != reference[i] ? 1 : 0;
+            reference = VoXDesktop::grabWindow (handle, s.pictureWidth, s.pictureHeight);
+            return drawn (reference);
+        }));
 
-            return picture.size() == reference.size() && differing < reference.size() / 1000;
+        // Sized off the ratio, the plug-in asks for the ratio-true size, which this host
+        // grants: the same picture as before.
+        size_t differing = 0;
+        EXPECT_TRUE (sizeUntil (s.width, s.height, [&]
+        {
+            if (! sizeIs (s.pictureWidth, s.pictureHeight))
+                return false;
+
+            differing = differingPixels (VoXDesktop::grabWindow (handle, s.pictureWidth, s.pictureHeight), s.pictureWidth, s.pictureHeight,
+                                         reference, s.pictureWidth, s.pictureHeight, {});
+            return differing <= reference.size() / 1000;
         })) << s.width << " x " << s.height << ": the plug-in's view " << VoXDesktop::windowSize (view()).first << " x "
             << VoXDesktop::windowSize (view()).second << ", the host " << window->getWidth() << " x " << window->getHeight()
             << ", " << differing << " pixels differ";
@@ -237,8 +254,9 @@ TEST (EditorModuleVst3, ViewSizedOffTheRatioByItsHostKeepsARatioTruePicture)
             // The picture at the ratio-true size.
             host.setViewSize (s.pictureWidth, s.pictureHeight);
             ASSERT_TRUE (pumpUntil ([&] { return viewIs (s.pictureWidth, s.pictureHeight); }));
-            VoPluginHost::pumpMessages (100);
-            const auto reference = VoXDesktop::grabWindow (handle, s.pictureWidth, s.pictureHeight);
+            std::vector<unsigned long> reference;
+            ASSERT_TRUE (pumpUntil ([&] { reference = VoXDesktop::grabWindow (handle, s.pictureWidth, s.pictureHeight);
+                                          return drawn (reference); }));
 
             // The frame dragged off the ratio: the view asks for the ratio-true size.
             host.setViewSize (s.width, s.height);
@@ -264,6 +282,15 @@ TEST (EditorModuleVst3, ViewSizedOffTheRatioByItsHostKeepsARatioTruePicture)
                 << VoXDesktop::firstChildSize (handle).first << " x " << VoXDesktop::firstChildSize (handle).second
                 << ", " << differing << " pixels differ";
         }
+
+        // Below the smallest size the view keeps its limits and asks for them (the
+        // framework's wrapper may round the width up by a pixel).
+        host.setViewSize (100, 100);
+        const auto smallest = [] (int w, int h) { return h == 172 && w >= 479 && w <= 480; };
+        EXPECT_TRUE (pumpUntil ([&] { const auto r = host.getRequestedSizes(); return ! r.empty() && smallest (r.back().x, r.back().y); }));
+
+        if (! hostKeepsItsSize)
+            EXPECT_TRUE (pumpUntil ([&] { const auto v = VoXDesktop::firstChildSize (handle); return smallest (v.first, v.second); }));
 
         VoXDesktop::ignoreErrorsFromClosedWindows();
     }
@@ -301,11 +328,8 @@ TEST_P (EditorModule, OpensWithoutGLXWithOpenGLStoredOn)
 
         // The plug-in's view draws its picture (in software) and nothing went wrong.
         const auto handle = (unsigned long) (juce::pointer_sized_uint) window->getPeer()->getNativeHandle();
-        EXPECT_TRUE (pumpUntil ([&]
-        {
-            const auto pixels = VoXDesktop::grabWindow (handle, window->getWidth(), window->getHeight());
-            return std::count (pixels.begin(), pixels.end(), 0x2f3337UL) > (long) pixels.size() / 2;
-        })) << round;
+        EXPECT_TRUE (pumpUntil ([&] { return drawn (VoXDesktop::grabWindow (handle, window->getWidth(), window->getHeight())); }))
+            << round;
         VoPluginHost::pumpMessages (20);
         EXPECT_EQ (xErrors.load(), 0) << round;
 
