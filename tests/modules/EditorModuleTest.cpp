@@ -169,12 +169,15 @@ TEST (EditorModuleVst2, HostSizeOffTheRatioEndsAtTheRatioTruePicture)
 
     // The framework's VST2 host forwards its size to the plug-in's window only from its
     // idle timer and may miss the first, so the host sizes again, as a continued drag
-    // does, until the condition holds.
-    const auto sizeUntil = [&] (int w, int h, const std::function<bool()>& condition)
+    // does, until the condition holds. Its own window follows the plug-in's; a host that
+    // sizes the plug-in's window alone (hostWindowToo false) imposes the size.
+    const auto sizeUntil = [&] (int w, int h, bool hostWindowToo, const std::function<bool()>& condition)
     {
         for (int attempt = 0; attempt < 20 && ! condition(); ++attempt)
         {
-            window->setSize (w, h);
+            if (hostWindowToo)
+                window->setSize (w, h);
+
             VoXDesktop::resizeWindow (view(), (unsigned) w, (unsigned) h);
 
             for (int waited = 0; waited < 500 && ! condition(); waited += 10)
@@ -190,7 +193,7 @@ TEST (EditorModuleVst2, HostSizeOffTheRatioEndsAtTheRatioTruePicture)
     {
         // The picture at the ratio-true size.
         std::vector<unsigned long> reference;
-        ASSERT_TRUE (sizeUntil (s.pictureWidth, s.pictureHeight, [&]
+        ASSERT_TRUE (sizeUntil (s.pictureWidth, s.pictureHeight, true, [&]
         {
             if (! sizeIs (s.pictureWidth, s.pictureHeight))
                 return false;
@@ -202,7 +205,7 @@ TEST (EditorModuleVst2, HostSizeOffTheRatioEndsAtTheRatioTruePicture)
         // Sized off the ratio, the plug-in asks for the ratio-true size, which this host
         // grants: the same picture as before.
         size_t differing = 0;
-        EXPECT_TRUE (sizeUntil (s.width, s.height, [&]
+        EXPECT_TRUE (sizeUntil (s.width, s.height, false, [&]
         {
             if (! sizeIs (s.pictureWidth, s.pictureHeight))
                 return false;
