@@ -169,15 +169,12 @@ TEST (EditorModuleVst2, HostSizeOffTheRatioEndsAtTheRatioTruePicture)
 
     // The framework's VST2 host forwards its size to the plug-in's window only from its
     // idle timer and may miss the first, so the host sizes again, as a continued drag
-    // does, until the condition holds. Its own window follows the plug-in's; a host that
-    // sizes the plug-in's window alone (hostWindowToo false) imposes the size.
-    const auto sizeUntil = [&] (int w, int h, bool hostWindowToo, const std::function<bool()>& condition)
+    // does, until the condition holds.
+    const auto sizeUntil = [&] (int w, int h, const std::function<bool()>& condition)
     {
         for (int attempt = 0; attempt < 20 && ! condition(); ++attempt)
         {
-            if (hostWindowToo)
-                window->setSize (w, h);
-
+            window->setSize (w, h);
             VoXDesktop::resizeWindow (view(), (unsigned) w, (unsigned) h);
 
             for (int waited = 0; waited < 500 && ! condition(); waited += 10)
@@ -193,7 +190,7 @@ TEST (EditorModuleVst2, HostSizeOffTheRatioEndsAtTheRatioTruePicture)
     {
         // The picture at the ratio-true size.
         std::vector<unsigned long> reference;
-        ASSERT_TRUE (sizeUntil (s.pictureWidth, s.pictureHeight, true, [&]
+        ASSERT_TRUE (sizeUntil (s.pictureWidth, s.pictureHeight, [&]
         {
             if (! sizeIs (s.pictureWidth, s.pictureHeight))
                 return false;
@@ -202,10 +199,11 @@ TEST (EditorModuleVst2, HostSizeOffTheRatioEndsAtTheRatioTruePicture)
             return drawn (reference);
         }));
 
-        // Sized off the ratio, the plug-in asks for the ratio-true size, which this host
-        // grants: the same picture as before.
+        // The plug-in's window sized off the ratio: the plug-in asks for the ratio-true
+        // size, which this host grants: the same picture as before.
+        VoXDesktop::resizeWindow (view(), (unsigned) s.width, (unsigned) s.height);
         size_t differing = 0;
-        EXPECT_TRUE (sizeUntil (s.width, s.height, false, [&]
+        EXPECT_TRUE (pumpUntil ([&]
         {
             if (! sizeIs (s.pictureWidth, s.pictureHeight))
                 return false;
