@@ -26,5 +26,13 @@ void TooltipComponent::timerCallback()
 {
     const auto source = juce::Desktop::getInstance().getMainMouseSource();
     auto* under = source.isMouse() ? source.getComponentUnderMouse() : nullptr;
+
+    // The mouse may be over another window, another instance's editor among them: only
+    // the controls of the editor this line belongs to have their tip shown here.
+    auto* ownEditor = getParentComponent();
+
+    if (under != nullptr && (ownEditor == nullptr || (under != ownEditor && ! ownEditor->isParentOf (under))))
+        under = nullptr;
+
     setText (getTipFor (under), juce::dontSendNotification);
 }

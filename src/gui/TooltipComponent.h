@@ -3,7 +3,8 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** The editor's status line: shows the tooltip of the control under the mouse instead
-    of a pop-up tooltip window. */
+    of a pop-up tooltip window, when that control belongs to the line's parent (the
+    editor); over anything else it stays empty. */
 class TooltipComponent : public juce::Label,
                          public juce::Timer
 {

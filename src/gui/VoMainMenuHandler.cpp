@@ -1,4 +1,5 @@
 #include "gui/VoMainMenuHandler.h"
+#include "gui/VoOpenGLAvailability.h"
 #include "gui/VoSkein_GuiCommon.h"
 
 VoMainMenuHandler::VoMainMenuHandler (juce::Component& owner, Zivezuz_idurUrezeVuzivurav& processorToUse)
@@ -17,7 +18,7 @@ VoMainMenuHandler::VoMainMenuHandler (juce::Component& owner, Zivezuz_idurUrezeV
 
 VoMainMenuHandler::~VoMainMenuHandler() = default;
 
-juce::PopupMenu VoMainMenuHandler::buildMainMenu (bool openGLOn)
+juce::PopupMenu VoMainMenuHandler::buildMainMenu (bool openGLOn, bool openGLUsable)
 {
     juce::PopupMenu menu;
     menu.setLookAndFeel (&mainMenuLook);
@@ -32,7 +33,10 @@ juce::PopupMenu VoMainMenuHandler::buildMainMenu (bool openGLOn)
     menu.addItem (menuSetPresetFolder, "Set Preset Folder Location");
     menu.addItem (menuOpenPresetFolder, "Open Preset Folder");
     menu.addSeparator();
-    menu.addItem (menuOpenGL, "Use OpenGL", true, openGLOn);
+    if (openGLUsable)
+        menu.addItem (menuOpenGL, "Use OpenGL", true, openGLOn);
+    else
+        menu.addItem (menuOpenGL, VoOpenGLAvailability::unavailableText, false, false);
     menu.addSeparator();
     menu.addItem (menuResetWindowSize, "Reset Window Size");
     menu.addSeparator();
@@ -51,7 +55,7 @@ juce::Rectangle<int> VoMainMenuHandler::atMousePosition()
 }
 
 void VoMainMenuHandler::showMainMenu (juce::Rectangle<int> editorBounds, juce::Component* button, bool openGLOn,
-                                      std::function<void (int)> onResult)
+                                      std::function<void (int)> onResult, bool openGLUsable)
 {
     const auto options = juce::PopupMenu::Options()
                              .withTargetComponent (button)
@@ -62,7 +66,7 @@ void VoMainMenuHandler::showMainMenu (juce::Rectangle<int> editorBounds, juce::C
 
     juce::Component::SafePointer<juce::Component> owner (&menuOwner);
 
-    buildMainMenu (openGLOn).showMenuAsync (options, [owner, onResult] (int result)
+    buildMainMenu (openGLOn, openGLUsable).showMenuAsync (options, [owner, onResult] (int result)
     {
         if (owner != nullptr && onResult != nullptr)
             onResult (juce::jmax (0, result));

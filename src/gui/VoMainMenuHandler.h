@@ -46,12 +46,13 @@ public:
     //==============================================================================
     // Main menu
 
-    juce::PopupMenu buildMainMenu (bool openGLOn);
+    /** openGLUsable false: the OpenGL item is disabled, unticked, and says why. */
+    juce::PopupMenu buildMainMenu (bool openGLOn, bool openGLUsable = true);
 
     /** Shows the main menu next to the button; onResult gets the chosen id, or 0 when
         the menu was dismissed. It is not called once the owner has gone. */
     void showMainMenu (juce::Rectangle<int> editorBounds, juce::Component* button, bool openGLOn,
-                       std::function<void (int)> onResult);
+                       std::function<void (int)> onResult, bool openGLUsable = true);
 
     /** Opens web link 0 (home), 1 (manual) or 2 (contact) in the default browser. */
     void openLink (int index);

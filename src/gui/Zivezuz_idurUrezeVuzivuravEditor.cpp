@@ -1,4 +1,5 @@
 #include "gui/Zivezuz_idurUrezeVuzivuravEditor.h"
+#include "gui/VoOpenGLAvailability.h"
 
 namespace
 {
@@ -79,6 +80,9 @@ Zivezuz_idurUrezeVuzivuravEditor::Zivezuz_idurUrezeVuzivuravEditor (Zivezuz_idur
     fillButtonActions();
     fillMenuActions();
 
+    // A display without OpenGL (no GLX) would end the host once the context attaches.
+    openGLUsable = VoOpenGLAvailability::onThisDisplay();
+
     if (pluginProcessor.openGLEnabled)
         enableOpenGL();
 
@@ -121,30 +125,49 @@ void Zivezuz_idurUrezeVuzivuravEditor::paint (juce::Graphics& g)
     g.fillAll (juce::Colour (0xff000000));
 }
 
+juce::Rectangle<int> Zivezuz_idurUrezeVuzivuravEditor::fitToAspectRatio (juce::Rectangle<int> area)
+{
+    const auto w = static_cast<float> (area.getWidth());
+    const auto h = static_cast<float> (area.getHeight());
+
+    // Within a pixel either way: what a host's or the framework's rounding leaves.
+    if (std::abs (w - h * designAspectRatio) < 1.0f || std::abs (h - w / designAspectRatio) < 1.0f)
+        return area;
+
+    if (w > h * designAspectRatio)
+        return area.withSizeKeepingCentre (juce::roundToInt (h * designAspectRatio), area.getHeight());
+
+    return area.withSizeKeepingCentre (area.getWidth(), juce::roundToInt (w / designAspectRatio));
+}
+
 void Zivezuz_idurUrezeVuzivuravEditor::calcEditorLayout()
 {
-    const auto w = getWidth();
-    const auto h = getHeight();
+    // Everything is laid out in the ratio-true picture area, never off the ratio.
+    mainPanelArea = fitToAspectRatio (getLocalBounds());
+
+    const auto w = mainPanelArea.getWidth();
+    const auto h = mainPanelArea.getHeight();
     const auto scaled = [] (int length, float factor) { return VoSkein_GuiCommon::scaled (length, factor); };
     const auto gap = [] (int length, float factor) { return VoSkein_GuiCommon::scaledGap (length, factor); };
-
-    mainPanelArea = { 0, 0, w, h };
 
     const auto left = scaled (w, 0.011f);
     tooltipArea = juce::Rectangle<int>::leftTopRightBottom (left, scaled (h, 0.95f), scaled (w, 0.618f), scaled (h, 0.988f));
 
     // The line starts after a gap, a free square for the information icon and a second gap.
     tooltipArea.setX (left + gap (w, 0.004f) + tooltipArea.getHeight() + gap (w, 0.008f));
+    tooltipArea.translate (mainPanelArea.getX(), mainPanelArea.getY());
 }
 
 void Zivezuz_idurUrezeVuzivuravEditor::resized()
 {
     // Some hosts size the window without asking (a VST2 host has no way to ask): a size
     // outside the limits is taken back, so none is shown or stored.
-    const auto allowed = constrainToLimits (getWidth(), getHeight());
-    if (allowed != juce::Point<int> (getWidth(), getHeight()))
+    const juce::Point<int> imposed (getWidth(), getHeight());
+    const auto allowed = constrainToLimits (imposed.x, imposed.y);
+    if (allowed != imposed)
     {
         setSize (allowed.x, allowed.y);
+        askHostOnce (imposed);
         return;
     }
 
@@ -157,11 +180,59 @@ void Zivezuz_idurUrezeVuzivuravEditor::resized()
 
     if (resizerCorner != nullptr)
     {
-        const auto side = juce::roundToInt (static_cast<float> (getWidth()) * 0.0182f);
-        resizerCorner->setBounds (getWidth() - side, getHeight() - side, side, side);
+        const auto side = juce::roundToInt (static_cast<float> (mainPanelArea.getWidth()) * 0.0182f);
+        resizerCorner->setBounds (mainPanelArea.getRight() - side, mainPanelArea.getBottom() - side, side, side);
     }
 
     startTimer (sizeSaveTimer, sizeSaveDelayMs);
+
+    // A host that sizes its window off the ratio without asking (its frame dragged) is
+    // asked for the ratio-true size.
+    if (mainPanelArea != getLocalBounds())
+        askHostOnce (imposed);
+}
+
+void Zivezuz_idurUrezeVuzivuravEditor::askHostOnce (juce::Point<int> imposedSize)
+{
+    // Once the host's own resize has finished; a host that keeps its size is not asked again.
+    if (imposedSize == askedAboutSize)
+        return;
+
+    askedAboutSize = imposedSize;
+    juce::Component::SafePointer<Zivezuz_idurUrezeVuzivuravEditor> safeThis (this);
+    juce::MessageManager::callAsync ([safeThis] { if (safeThis != nullptr) safeThis->askHostForAllowedSize(); });
+}
+
+void Zivezuz_idurUrezeVuzivuravEditor::askHostForAllowedSize()
+{
+    const auto picture = fitToAspectRatio (getLocalBounds());
+    auto* parent = getParentComponent();
+
+    // The plug-in wrappers pass a change of the editor's size on to the host. Inside a
+    // host window that keeps its size, the editor then sits centred in it at the ratio.
+    if (picture != getLocalBounds())
+    {
+        if (parent != nullptr)
+            setBounds (picture + getPosition());
+        else
+            setSize (picture.getWidth(), picture.getHeight());
+
+        return;
+    }
+
+    // A size outside the limits was taken back while the wrapper was sizing the editor,
+    // which it does not pass on then; told of the editor's bounds now, it does.
+    if (parent != nullptr && (parent->getWidth() != getWidth() || parent->getHeight() != getHeight()))
+        parent->childBoundsChanged (this);
+}
+
+void Zivezuz_idurUrezeVuzivuravEditor::parentSizeChanged()
+{
+    // A wrapper that its host resizes while the wrapper passes on the editor's own request
+    // does not place the editor again: it stays centred here.
+    if (auto* parent = getParentComponent())
+        if (getWidth() <= parent->getWidth() && getHeight() <= parent->getHeight())
+            setTopLeftPosition (parent->getLocalBounds().withSizeKeepingCentre (getWidth(), getHeight()).getPosition());
 }
 
 void Zivezuz_idurUrezeVuzivuravEditor::timerCallback (int timerId)
@@ -170,7 +241,7 @@ void Zivezuz_idurUrezeVuzivuravEditor::timerCallback (int timerId)
         return;
 
     stopTimer (sizeSaveTimer);
-    pluginProcessor.setWindowSize (getWidth(), getHeight());
+    pluginProcessor.setWindowSize (mainPanelArea.getWidth(), mainPanelArea.getHeight());
     pluginProcessor.saveSettings();
 }
 
@@ -199,7 +270,7 @@ void Zivezuz_idurUrezeVuzivuravEditor::fillButtonActions()
         { "redo",   [this] (juce::Button&) { pluginProcessor.redo(); } },
         { "menu",   [this, runResult] (juce::Button& b)
                     {
-                        showMainMenu (getBounds(), &b, pluginProcessor.openGLEnabled, runResult);
+                        showMainMenu (getBounds(), &b, pluginProcessor.openGLEnabled, runResult, openGLUsable);
                         b.setState (juce::Button::buttonNormal);
                     } },
         { "preset", [this] (juce::Button& b)

@@ -14,6 +14,10 @@
 /** The plug-in's editor: the main panel with every section, the tooltip line, a resize
     corner with fixed aspect ratio, and the optional OpenGL renderer.
 
+    Whatever size a host gives it, it draws at its aspect ratio: a size off the ratio gets
+    the largest ratio-true picture that fits, centred on the black background, and the
+    host is asked once for that size. OpenGL is used only where the display offers it.
+
     It is the one button listener of the interface and dispatches clicks by component
     ID; every menu id and the Save buttons go through handleMenuResult. Its window size
     is kept in the settings 500 ms after the last resize; opening it writes nothing. */
@@ -32,6 +36,7 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
+    void parentSizeChanged() override;
 
     void sliderValueChanged (juce::Slider*) override {}
     void sliderDragStarted (juce::Slider*) override {}
@@ -47,6 +52,10 @@ public:
 
     void enableOpenGL();
 
+    /** Whether this display can run the OpenGL renderer (checked when the editor opens).
+        Where it cannot, the stored switch is kept but not acted on. */
+    bool isOpenGLUsable() const noexcept { return openGLUsable; }
+
     /** The window peer's engines (none without a peer), then "OpenGL Renderer". */
     juce::StringArray getRenderingEngines() const;
     void setRenderingEngine (int index);
@@ -60,6 +69,14 @@ public:
     /** A size outside the limits brought within them at the fixed aspect ratio; a size
         within them is kept. */
     static juce::Point<int> constrainToLimits (int width, int height);
+
+    /** The largest area at the fixed aspect ratio inside the given one, centred in it; the
+        area itself when it is within a pixel of the ratio. */
+    static juce::Rectangle<int> fitToAspectRatio (juce::Rectangle<int> area);
+
+    /** Where the main panel is drawn: the whole editor, or the ratio-true part of a size
+        a host imposed. */
+    juce::Rectangle<int> getPictureArea() const noexcept { return mainPanelArea; }
 
     VoSkein_GuiMain* getMainPanel() const noexcept { return mainPanel.get(); }
     TooltipComponent& getTooltipLine() noexcept { return tooltipLine; }
@@ -79,6 +96,8 @@ public:
 
 private:
     void calcEditorLayout();
+    void askHostOnce (juce::Point<int> imposedSize);
+    void askHostForAllowedSize();
     void fillButtonActions();
     void fillMenuActions();
     void openPresetFolder();
@@ -100,6 +119,11 @@ private:
     /** Randomize/clear buttons: id to (kind, group). */
     juce::HashMap<juce::String, std::pair<int, int>> rndButtonMap;
     juce::OpenGLContext openGLContext;
+    bool openGLUsable = false;
+
+    /** The last size off the ratio or outside the limits that the host was asked to
+        change; a host that keeps it is not asked again. */
+    juce::Point<int> askedAboutSize;
 
     std::map<juce::String, std::function<void (juce::Button&)>> buttonActions;
     std::map<int, std::function<void()>> menuActions;

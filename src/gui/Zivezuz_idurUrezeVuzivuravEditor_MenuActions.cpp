@@ -88,6 +88,11 @@ void Zivezuz_idurUrezeVuzivuravEditor::pasteFromClipboard()
 
 void Zivezuz_idurUrezeVuzivuravEditor::toggleOpenGL()
 {
+    // The menu offers no switch where OpenGL cannot run; the stored choice stays for a
+    // display that can.
+    if (! openGLUsable)
+        return;
+
     if (pluginProcessor.openGLEnabled)
         openGLContext.detach();
     else
@@ -119,7 +124,11 @@ void Zivezuz_idurUrezeVuzivuravEditor::setRenderingEngine (int index)
 {
     if (getRenderingEngines()[index] == openGLEngineName)
     {
-        openGLContext.attachTo (*this);
+        if (openGLUsable)
+            openGLContext.attachTo (*this);
+        else
+            openGLContext.detach();
+
         return;
     }
 

@@ -203,3 +203,42 @@ TEST_F (EditorTest, TooltipLineShowsTheTipOfTheControlUnderTheMouse)
     blocker.exitModalState (0);
     blocker.removeFromDesktop();
 }
+
+TEST_F (EditorTest, TooltipLineShowsNoTipOfAnotherInstancesEditor)
+{
+    VO_REQUIRE_DISPLAY();
+    auto& e = openEditor();
+    OnDesktop window (e);
+
+    Processor otherProcessor;
+    std::unique_ptr<Editor> other (dynamic_cast<Editor*> (otherProcessor.createEditor()));
+    ASSERT_NE (other, nullptr);
+    other->setTopLeftPosition (30, 400);
+    other->addToDesktop (juce::ComponentPeer::windowIsTemporary);
+    other->setVisible (true);
+    ASSERT_TRUE (MessageLoop::pumpUntil ([&] { return other->isShowing(); }));
+
+    const auto hover = [] (Editor& owner, juce::Component& c)
+    {
+        const auto local = owner.getLocalPoint (&c, c.getLocalBounds().getCentre()).toFloat();
+        juce::Desktop::setMousePosition (owner.localPointToGlobal (local).roundToInt());
+        owner.getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, local, {},
+                                           juce::MouseInputSource::defaultPressure,
+                                           juce::MouseInputSource::defaultOrientation, juce::Time::currentTimeMillis());
+    };
+
+    // Over the other editor's Menu button: its line shows the tip, this one's stays empty.
+    const juce::String tip = "Menu  :  opens the plugin menu";
+    hover (*other, buttonWithId (*other, "menu"));
+    EXPECT_TRUE (MessageLoop::pumpUntil ([&] { return other->getTooltipLine().getText() == tip; }));
+    e.getTooltipLine().timerCallback();
+    EXPECT_EQ (e.getTooltipLine().getText(), "");
+
+    // And the other way round.
+    hover (e, buttonWithId (e, "menu"));
+    EXPECT_TRUE (MessageLoop::pumpUntil ([&] { return e.getTooltipLine().getText() == tip; }));
+    other->getTooltipLine().timerCallback();
+    EXPECT_EQ (other->getTooltipLine().getText(), "");
+
+    other->removeFromDesktop();
+}

@@ -273,9 +273,12 @@ TEST_F (EditorTest, AboutBoxNamesThePlugInTheMakerAndTheYear)
 TEST_F (EditorTest, OpenGLIsSwitchedOnAndOffOnARealWindow)
 {
     VO_REQUIRE_DISPLAY();
+    if (! VoXDesktop::hasGLX())
+        GTEST_SKIP() << "no OpenGL (GLX) on this display";
     auto& e = openEditor();
     OnDesktop window (e);
     const auto& context = e.getOpenGLContext();
+    EXPECT_TRUE (e.isOpenGLUsable());
 
     EXPECT_TRUE (e.getRenderingEngines().contains ("OpenGL Renderer"));
     EXPECT_EQ (e.getRenderingEngines()[e.getRenderingEngines().size() - 1], "OpenGL Renderer");
@@ -306,6 +309,8 @@ TEST_F (EditorTest, OpenGLIsSwitchedOnAndOffOnARealWindow)
 TEST_F (EditorTest, OpenGLDrawsTheSamePictureAsTheSoftwareRenderer)
 {
     VO_REQUIRE_DISPLAY();
+    if (! VoXDesktop::hasGLX())
+        GTEST_SKIP() << "no OpenGL (GLX) on this display";
     auto& e = openEditor();
     OnDesktop window (e);
     const auto handle = (unsigned long) (juce::pointer_sized_uint) e.getPeer()->getNativeHandle();
@@ -364,9 +369,10 @@ TEST_F (EditorTest, WithoutAWindowOnlyTheOpenGLEngineIsListed)
     auto& e = openEditor();
     EXPECT_EQ (e.getRenderingEngines(), juce::StringArray { "OpenGL Renderer" });
 
-    // Selecting another engine without a window only detaches the context.
+    // Selecting another engine without a window only detaches the context. OpenGL itself
+    // is attached only where the display offers it.
     e.setRenderingEngine (0);
-    EXPECT_EQ (e.getOpenGLContext().getTargetComponent(), &e);
+    EXPECT_EQ (e.getOpenGLContext().getTargetComponent(), e.isOpenGLUsable() ? &e : nullptr);
     e.setRenderingEngine (5);
     EXPECT_EQ (e.getOpenGLContext().getTargetComponent(), nullptr);
 }

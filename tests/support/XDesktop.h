@@ -273,6 +273,82 @@ namespace VoXDesktop
         return resized;
     }
 
+    /** The innermost window down a window's first children: a plug-in's own window
+        inside the windows its host embeds it in; the window itself when it has none. */
+    inline unsigned long innermostFirstChild (unsigned long window)
+    {
+        for (int depth = 0; depth < 8; ++depth)
+        {
+            unsigned long child = 0;
+            withChildren (window, [&] (Display*, Window* children, unsigned int count)
+            {
+                if (count > 0)
+                    child = children[0];
+            });
+
+            if (child == 0)
+                break;
+
+            window = child;
+        }
+
+        return window;
+    }
+
+    /** A window's size, (0, 0) when it cannot be read. */
+    inline std::pair<int, int> windowSize (unsigned long window)
+    {
+        std::pair<int, int> size { 0, 0 };
+        if (auto* display = openDisplay())
+        {
+            XWindowAttributes attributes {};
+            if (XGetWindowAttributes (display, (Window) window, &attributes) != 0)
+                size = { attributes.width, attributes.height };
+            XCloseDisplay (display);
+        }
+        return size;
+    }
+
+    /** Resizes a window from outside, as a host resizes the window it embeds a plug-in's
+        view in without asking the plug-in. */
+    inline void resizeWindow (unsigned long window, unsigned int width, unsigned int height)
+    {
+        if (auto* display = openDisplay())
+        {
+            XResizeWindow (display, (Window) window, width, height);
+            XSync (display, False);
+            XCloseDisplay (display);
+        }
+    }
+
+    /** True when the display has the GLX extension (the framework's OpenGL needs it). */
+    inline bool hasGLX()
+    {
+        auto* display = openDisplay();
+        int opcode = 0, firstEvent = 0, firstError = 0;
+        const bool has = display != nullptr && XQueryExtension (display, "GLX", &opcode, &firstEvent, &firstError);
+
+        if (display != nullptr)
+            XCloseDisplay (display);
+
+        return has;
+    }
+
+    /** From the first call on, an X error on any connection of this process (a loaded
+        module's among them) is counted instead of ending the process. */
+    inline std::atomic<int>& countedXErrors()
+    {
+        static std::atomic<int> count { 0 };
+        static const auto installed = XSetErrorHandler ([] (Display*, XErrorEvent*) -> int
+        {
+            ++count;
+            return 0;
+        });
+
+        (void) installed;
+        return count;
+    }
+
     /** A plug-in module carries its own copy of the framework, which puts Xlib's default
         error handler back (one that ends the process) when its windowing goes; the host's
         queued drawing into the plug-in's window, which the plug-in has just destroyed on its
