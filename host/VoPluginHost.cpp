@@ -41,6 +41,18 @@ Instance load (const juce::String& modulePath, Format format,
     return instance;
 }
 
+Steinberg::Vst::IComponent* vst3ComponentOf (juce::AudioPluginInstance& instance)
+{
+    struct ComponentOf : public juce::ExtensionsVisitor
+    {
+        void visitVST3Client (const VST3Client& client) override { component = client.getIComponentPtr(); }
+        Steinberg::Vst::IComponent* component = nullptr;
+    } visitor;
+
+    instance.getExtensions (visitor);
+    return visitor.component;
+}
+
 juce::Optional<juce::AudioPlayHead::PositionInfo> OfflinePlayHead::getPosition() const
 {
     if (! hasPosition)

@@ -21,6 +21,10 @@ namespace VoPluginHost
 
     using Instance = std::unique_ptr<juce::AudioPluginInstance, Unloader>;
 
+    /** The VST3 component behind a hosted VST3 instance (nullptr for any other format), for
+        the calls a host makes that the framework's classes do not offer. */
+    Steinberg::Vst::IComponent* vst3ComponentOf (juce::AudioPluginInstance& instance);
+
     /** Loads the module's first plug-in; empty with an error text on failure. */
     Instance load (const juce::String& modulePath, Format format,
                    double sampleRate, int blockSize, juce::String& error);

@@ -1,4 +1,5 @@
 #include "VoVst3ViewHost.h"
+#include "VoPluginHost.h"
 
 #define JUCE_VST3HEADERS_INCLUDE_HEADERS_ONLY 1
 #include <juce_audio_processors/format_types/juce_VST3Headers.h>
@@ -15,14 +16,7 @@ struct Vst3ViewHost::Impl : public IPlugFrame,
 {
     Impl (juce::AudioPluginInstance& instance, const juce::String& bundlePath, juce::Component& parent)
     {
-        struct ComponentFinder : public juce::ExtensionsVisitor
-        {
-            void visitVST3Client (const VST3Client& client) override { component = client.getIComponentPtr(); }
-            Vst::IComponent* component = nullptr;
-        } finder;
-
-        instance.getExtensions (finder);
-        auto* component = finder.component;
+        auto* component = vst3ComponentOf (instance);
         auto* peer = parent.getPeer();
 
         if (component == nullptr || peer == nullptr)

@@ -30,17 +30,6 @@ namespace
         }
     }
 
-    void writePng (const juce::Image& image, const juce::String& name)
-    {
-        const juce::File dir (VoLookTest::renderDir());
-        dir.createDirectory();
-        const auto file = dir.getChildFile (name);
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        ASSERT_TRUE (out.openedOk());
-        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
-    }
-
     /** Pixels of `picture` that differ from the same pixels of `reference` placed at
         `offset`, plus pixels outside it that are not black. A shade of anti-aliasing is
         no difference: the same shapes drawn further from the origin round their edges a
@@ -132,7 +121,7 @@ TEST_F (EditorTest, HostSizeOffTheRatioKeepsTheRatioTruePictureCentred)
             }
 
             const auto picture = VoLookTest::renderComponent (host).image;
-            writePng (picture, "editor-host-" + name + "-" + when + ".png");
+            VoLookTest::writeRenderPng (picture, "editor-host-" + name + "-" + when + ".png");
             juce::Rectangle<int> where;
             EXPECT_LE (differingPixels (picture, reference, offset, &where), (int) (toleratedShare * reference.getWidth() * reference.getHeight()))
                 << when << " in " << where.toString();

@@ -9,17 +9,6 @@ using namespace VoEditorTest;
 
 namespace
 {
-    void writePng (const juce::Image& image, const juce::String& name)
-    {
-        const juce::File dir (VoLookTest::renderDir());
-        dir.createDirectory();
-        const auto file = dir.getChildFile (name);
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        ASSERT_TRUE (out.openedOk());
-        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
-    }
-
     template <typename T>
     T* findFirst (juce::Component& root)
     {
@@ -58,7 +47,7 @@ TEST_F (EditorTest, RendersInBothModesAtTheDefaultDesignAndSmallestSize)
 
         e.setSize (w, h);
         const auto r = VoLookTest::renderComponent (e);
-        writePng (r.image, "editor-" + juce::String (w) + "x" + juce::String (h) + (mode == 0 ? "-svf" : "-reso") + ".png");
+        VoLookTest::writeRenderPng (r.image, "editor-" + juce::String (w) + "x" + juce::String (h) + (mode == 0 ? "-svf" : "-reso") + ".png");
 
         // Title texts at the top of the title strip and the menu bar's texts.
         const auto* title = findRun (r, "VO-SKEINfree");

@@ -320,12 +320,7 @@ namespace VoPanelTest
         panel.setSize (width, height);
         const auto image = panel.createComponentSnapshot (panel.getLocalBounds(), true, 1.0f);
 
-        const auto file = juce::File (VO_RENDER_DIR).getChildFile (name + ".png");
-        file.getParentDirectory().createDirectory();
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        juce::PNGImageFormat png;
-        EXPECT_TRUE (out.openedOk() && png.writeImageToStream (image, out)) << file.getFullPathName();
+        VoLookTest::writeRenderPng (image, name + ".png");
         return image;
     }
 

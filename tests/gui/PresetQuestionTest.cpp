@@ -62,12 +62,7 @@ TEST_F (PresetQuestions, TheOverwriteQuestionNamesTheFileAndOnlyOkGoesOn)
         EXPECT_TRUE (text.contains ("Overwriteexistingfile?")) << text;
         EXPECT_TRUE (text.contains (archive.getFullPathName().removeCharacters (" "))) << text;
 
-        const auto file = juce::File (VoLookTest::renderDir()).getChildFile ("preset-overwrite-question.png");
-        file.getParentDirectory().createDirectory();
-        juce::FileOutputStream out (file);
-        out.setPosition (0);
-        out.truncate();
-        juce::PNGImageFormat().writeImageToStream (render.image, out);
+        VoLookTest::writeRenderPng (render.image, "preset-overwrite-question.png");
 
         press (*alert, answer);
         EXPECT_EQ (replaced, juce::String (answer) == "OK") << answer;

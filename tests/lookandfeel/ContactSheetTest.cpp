@@ -399,15 +399,7 @@ TEST (ContactSheet, rendersEveryLookInItsSizesAndStates)
         }, dark));
     }
 
-    const auto file = juce::File (renderDir()).getChildFile ("lookandfeel-contact-sheet.png");
-    file.getParentDirectory().createDirectory();
-    file.deleteFile();
-    {
-        juce::FileOutputStream out (file);
-        ASSERT_TRUE (out.openedOk());
-        juce::PNGImageFormat png;
-        ASSERT_TRUE (png.writeImageToStream (sheet.compose(), out));
-    }
+    const auto file = writeRenderPng (sheet.compose(), "lookandfeel-contact-sheet.png");
 
     EXPECT_GT (file.getSize(), 10000);
     std::cout << "contact sheet: " << file.getFullPathName() << std::endl;

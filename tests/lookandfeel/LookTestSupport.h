@@ -243,4 +243,15 @@ namespace VoLookTest
     {
         return VO_RENDER_DIR;
     }
+
+    /** Writes an image as renderDir()/fileName, replacing an earlier one; returns the file. */
+    inline juce::File writeRenderPng (const juce::Image& image, const juce::String& fileName)
+    {
+        const auto file = juce::File (renderDir()).getChildFile (fileName);
+        file.getParentDirectory().createDirectory();
+        file.deleteFile();
+        juce::FileOutputStream out (file);
+        EXPECT_TRUE (out.openedOk() && juce::PNGImageFormat().writeImageToStream (image, out)) << file.getFullPathName();
+        return file;
+    }
 }

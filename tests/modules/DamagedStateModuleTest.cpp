@@ -237,19 +237,14 @@ TEST (DamagedStateModuleVst3, ARefusedStateIsAnsweredWithFalseAndAReadOneWithTru
     auto plugin = loadModule (Format::vst3);
     ASSERT_NE (plugin, nullptr);
 
-    struct ComponentOf : public juce::ExtensionsVisitor
-    {
-        void visitVST3Client (const VST3Client& client) override { component = client.getIComponentPtr(); }
-        Steinberg::Vst::IComponent* component = nullptr;
-    } visitor;
-    plugin->getExtensions (visitor);
-    ASSERT_NE (visitor.component, nullptr);
+    auto* component = VoPluginHost::vst3ComponentOf (*plugin);
+    ASSERT_NE (component, nullptr);
 
     const auto setState = [&] (const Bytes& bytes)
     {
         Steinberg::IPtr<Steinberg::MemoryStream> stream (new Steinberg::MemoryStream(), false);
         stream->write (const_cast<void*> (bytes.getData()), (Steinberg::int32) bytes.getSize(), nullptr);
-        return visitor.component->setState (stream);
+        return component->setState (stream);
     };
 
     // Called past the host, whose own copy of the values then lags: the module's saved

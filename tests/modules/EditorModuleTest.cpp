@@ -6,7 +6,7 @@
 
 // Xlib's macros must come after the framework's headers.
 #include "DisplayCheck.h"
-#include "XDesktop.h"
+#include "ModuleWindow.h"
 
 namespace
 {
@@ -18,12 +18,7 @@ namespace
                    .getChildFile ("VO-Plugins/VO-Zuvad_ariv.ini");
     }
 
-    bool pumpUntil (const std::function<bool()>& condition)
-    {
-        for (int waited = 0; waited < 5000 && ! condition(); waited += 10)
-            VoPluginHost::pumpMessages (10);
-        return condition();
-    }
+    using ModuleWindow::pumpUntil;
 
     class EditorModule : public testing::TestWithParam<Format> {};
 
@@ -79,15 +74,10 @@ TEST_P (EditorModule, HostOpensTheEditorAtTheDefaultSizeAndResizesWithinTheLimit
     VoPluginHost::pumpMessages (20);
     settingsFile().deleteFile();
 
-    std::unique_ptr<juce::AudioProcessorEditor> window (plugin->createEditorIfNeeded());
+    auto window = ModuleWindow::show (*plugin);
     ASSERT_NE (window, nullptr);
     EXPECT_EQ (window->getWidth(), 838);
     EXPECT_EQ (window->getHeight(), 301);
-
-    window->setTopLeftPosition (20, 20);
-    window->addToDesktop (juce::ComponentPeer::windowIsTemporary);
-    window->setVisible (true);
-    ASSERT_TRUE (pumpUntil ([&] { return window->isShowing(); }));
 
     // The plug-in's view is embedded in the host's window at the host's size.
     const auto handle = (unsigned long) (juce::pointer_sized_uint) window->getPeer()->getNativeHandle();
@@ -134,11 +124,7 @@ TEST_P (EditorModule, HostOpensTheEditorAtTheDefaultSizeAndResizesWithinTheLimit
     EXPECT_TRUE (pumpUntil ([] { return settingsFile().loadFileAsString().contains ("\"172\""); }));
     EXPECT_FALSE (settingsFile().loadFileAsString().contains ("\"100\""));
 
-    // As a host closes it: the plug-in's view goes before the window that holds it.
-    VoXDesktop::ignoreErrorsFromClosedWindows();
-    window.reset();
-    VoXDesktop::ignoreErrorsFromClosedWindows();
-    VoPluginHost::pumpMessages (20);
+    ModuleWindow::close (window);
 }
 
 // A VST2 host cannot ask the plug-in before it sizes its window: it sizes the window and
@@ -153,12 +139,8 @@ TEST (EditorModuleVst2, HostSizeOffTheRatioEndsAtTheRatioTruePicture)
     ASSERT_NE (plugin, nullptr);
     VoPluginHost::pumpMessages (20);
 
-    std::unique_ptr<juce::AudioProcessorEditor> window (plugin->createEditorIfNeeded());
+    auto window = ModuleWindow::show (*plugin);
     ASSERT_NE (window, nullptr);
-    window->setTopLeftPosition (20, 20);
-    window->addToDesktop (juce::ComponentPeer::windowIsTemporary);
-    window->setVisible (true);
-    ASSERT_TRUE (pumpUntil ([&] { return window->isShowing(); }));
 
     const auto handle = (unsigned long) (juce::pointer_sized_uint) window->getPeer()->getNativeHandle();
     const auto view = [&] { return VoXDesktop::innermostFirstChild (handle); };
@@ -216,10 +198,7 @@ TEST (EditorModuleVst2, HostSizeOffTheRatioEndsAtTheRatioTruePicture)
             << ", " << differing << " pixels differ";
     }
 
-    VoXDesktop::ignoreErrorsFromClosedWindows();
-    window.reset();
-    VoXDesktop::ignoreErrorsFromClosedWindows();
-    VoPluginHost::pumpMessages (20);
+    ModuleWindow::close (window);
 }
 
 // A host that embeds the VST3 view in its own window and, when the user drags that
@@ -320,12 +299,8 @@ TEST_P (EditorModule, OpensWithoutGLXWithOpenGLStoredOn)
     // Opened twice, as a user opens it again after the first time.
     for (int round = 0; round < 2; ++round)
     {
-        std::unique_ptr<juce::AudioProcessorEditor> window (plugin->createEditorIfNeeded());
+        auto window = ModuleWindow::show (*plugin);
         ASSERT_NE (window, nullptr);
-        window->setTopLeftPosition (20, 20);
-        window->addToDesktop (juce::ComponentPeer::windowIsTemporary);
-        window->setVisible (true);
-        ASSERT_TRUE (pumpUntil ([&] { return window->isShowing(); }));
 
         // The plug-in's view draws its picture (in software) and nothing went wrong.
         const auto handle = (unsigned long) (juce::pointer_sized_uint) window->getPeer()->getNativeHandle();

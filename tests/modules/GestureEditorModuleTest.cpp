@@ -6,19 +6,14 @@
 
 // Xlib's macros must come after the framework's headers.
 #include "DisplayCheck.h"
-#include "XDesktop.h"
+#include "ModuleWindow.h"
 #include "XClick.h"
 
 namespace
 {
     using VoPluginHost::Format;
 
-    bool pumpUntil (const std::function<bool()>& condition)
-    {
-        for (int waited = 0; waited < 5000 && ! condition(); waited += 10)
-            VoPluginHost::pumpMessages (10);
-        return condition();
-    }
+    using ModuleWindow::pumpUntil;
 
     /** A host's view of one parameter: gestures and value changes, in order. */
     struct ParameterEar : public juce::AudioProcessorParameter::Listener
@@ -48,13 +43,9 @@ TEST_P (GestureEditorModule, AClickOnAModeSelectorIsOneChangeInsideOneGesture)
     ASSERT_NE (plugin, nullptr);
     VoPluginHost::pumpMessages (20);
 
-    std::unique_ptr<juce::AudioProcessorEditor> window (plugin->createEditorIfNeeded());
+    auto window = ModuleWindow::show (*plugin);
     ASSERT_NE (window, nullptr);
     ASSERT_EQ (window->getWidth(), EditorSpots::defaultWidth);
-    window->setTopLeftPosition (20, 20);
-    window->addToDesktop (juce::ComponentPeer::windowIsTemporary);
-    window->setVisible (true);
-    ASSERT_TRUE (pumpUntil ([&] { return window->isShowing(); }));
     VoPluginHost::pumpMessages (200);
 
     struct Case { const char* parameterName; int x, y; };
@@ -87,10 +78,7 @@ TEST_P (GestureEditorModule, AClickOnAModeSelectorIsOneChangeInsideOneGesture)
         EXPECT_EQ (ear.events, "bce");
     }
 
-    VoXDesktop::ignoreErrorsFromClosedWindows();
-    window.reset();
-    VoXDesktop::ignoreErrorsFromClosedWindows();
-    VoPluginHost::pumpMessages (20);
+    ModuleWindow::close (window);
 }
 
 INSTANTIATE_TEST_SUITE_P (BothModules, GestureEditorModule, ModuleTest::bothFormats(), ModuleTest::formatParamName);

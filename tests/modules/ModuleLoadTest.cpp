@@ -33,14 +33,7 @@ TEST (BuiltModules, TheVst3ProgramListsOnlyEntryCarriesThePresetName)
     auto plugin = loadBuilt (Format::vst3, 48000.0, 512);
     ASSERT_NE (plugin, nullptr);
 
-    struct ComponentOf : public juce::ExtensionsVisitor
-    {
-        void visitVST3Client (const VST3Client& client) override { component = client.getIComponentPtr(); }
-        Steinberg::Vst::IComponent* component = nullptr;
-    } visitor;
-
-    plugin->getExtensions (visitor);
-    auto* component = visitor.component;
+    auto* component = VoPluginHost::vst3ComponentOf (*plugin);
     ASSERT_NE (component, nullptr);
     Steinberg::Vst::IUnitInfo* units = nullptr;
     component->queryInterface (Steinberg::Vst::IUnitInfo::iid, reinterpret_cast<void**> (&units));

@@ -8,7 +8,7 @@
 
 // Xlib's macros must come after the framework's headers.
 #include "DisplayCheck.h"
-#include "XDesktop.h"
+#include "ModuleWindow.h"
 #include "XClick.h"
 
 using namespace ModuleState;
@@ -65,38 +65,22 @@ namespace
         return documentIn (bankOf (state, format));
     }
 
-    bool pumpUntil (const std::function<bool()>& condition)
-    {
-        for (int waited = 0; waited < 5000 && ! condition(); waited += 10)
-            VoPluginHost::pumpMessages (10);
-        return condition();
-    }
+    using ModuleWindow::pumpUntil;
 
     /** The plug-in's editor in a host window at the default size, on screen. */
     std::unique_ptr<juce::AudioProcessorEditor> showEditor (juce::AudioPluginInstance& plugin)
     {
-        std::unique_ptr<juce::AudioProcessorEditor> window (plugin.createEditorIfNeeded());
+        auto window = ModuleWindow::show (plugin);
 
-        if (window == nullptr || window->getWidth() != EditorSpots::defaultWidth || window->getHeight() != EditorSpots::defaultHeight)
+        if (window != nullptr && (window->getWidth() != EditorSpots::defaultWidth || window->getHeight() != EditorSpots::defaultHeight))
         {
-            ADD_FAILURE() << "no editor at the default size";
+            ADD_FAILURE() << "the editor is not at the default size";
+            ModuleWindow::close (window);
             return {};
         }
 
-        window->setTopLeftPosition (20, 20);
-        window->addToDesktop (juce::ComponentPeer::windowIsTemporary);
-        window->setVisible (true);
-        EXPECT_TRUE (pumpUntil ([&] { return window->isShowing(); }));
         VoPluginHost::pumpMessages (200);
         return window;
-    }
-
-    void closeEditor (std::unique_ptr<juce::AudioProcessorEditor>& window)
-    {
-        VoXDesktop::ignoreErrorsFromClosedWindows();
-        window.reset();
-        VoXDesktop::ignoreErrorsFromClosedWindows();
-        VoPluginHost::pumpMessages (20);
     }
 
     /** Acts (a click or a key press) until done() holds, as a user would after an action
@@ -210,7 +194,7 @@ TEST (PresetModule, APresetSavedFromEitherModuleLoadsThroughTheOthersEditor)
                                       return d != nullptr && documentValues (*d) == expected; }));
         EXPECT_EQ (currentDocument (*plugin, to)->getStringAttribute ("lastPresetFolder"), saved.getFullPathName());
 
-        closeEditor (window);
+        ModuleWindow::close (window);
         unload (plugin);
     }
 }
@@ -264,7 +248,7 @@ TEST (PresetModule, SaveAsOnAFreshInstallLandsInThePresetFolderAndIsListed)
         EXPECT_TRUE (clickUntil (origin + juce::Point<int> (EditorSpots::nextPresetX, EditorSpots::nextPresetY),
                                  [&] { return std::abs (hostValues (*plugin)[probe] - editedValue (probe)) < 1.0e-6f; }));
 
-        closeEditor (window);
+        ModuleWindow::close (window);
         unload (plugin);
     }
 

@@ -1,4 +1,5 @@
 #include <atomic>
+#include <functional>
 #include <thread>
 #include <gtest/gtest.h>
 #include "MessageLoop.h"
@@ -51,6 +52,56 @@ namespace
             process (p, audio);
         }
     }
+
+    /** A host's audio thread playing 128-sample blocks of noise (within +-amplitude) until
+        it is stopped; beforeBlock runs before each block, as automation does. */
+    class HostAudioThread
+    {
+    public:
+        HostAudioThread (Zivezuz_idurUrezeVuzivurav& p, float amplitude, juce::int64 seed,
+                         std::function<void (juce::Random&)> beforeBlock = {})
+            : thread ([this, &p, amplitude, seed, beforeBlock]
+              {
+                  juce::AudioBuffer<float> buffer (2, 128);
+                  juce::Random random (seed);
+
+                  while (! stopped)
+                  {
+                      if (beforeBlock)
+                          beforeBlock (random);
+
+                      for (int ch = 0; ch < 2; ++ch)
+                          for (int i = 0; i < 128; ++i)
+                              buffer.setSample (ch, i, amplitude * (random.nextFloat() * 2.0f - 1.0f));
+
+                      process (p, buffer);
+                      ++blocks;
+
+                      for (int ch = 0; ch < 2; ++ch)
+                          if (! std::isfinite (buffer.getRMSLevel (ch, 0, 128)))
+                              finite = false;
+                  }
+              })
+        {
+        }
+
+        ~HostAudioThread() { stop(); }
+
+        void stop()
+        {
+            stopped = true;
+            if (thread.joinable())
+                thread.join();
+        }
+
+        int blocksPlayed() const { return blocks.load(); }
+        bool allFinite() const { return finite.load(); }
+
+    private:
+        std::atomic<bool> stopped { false }, finite { true };
+        std::atomic<int> blocks { 0 };
+        std::thread thread;
+    };
 }
 
 TEST (Processor, OffersTheFiftyTwoParametersWithTextAndSteps)
@@ -148,30 +199,14 @@ TEST (Processor, AutomationOnTheAudioThreadRunsAlongsideHostRestoresAndEdits)
     source.getStateInformation (chunk);
 
     p.prepareToPlay (48000.0, 128);
-    std::atomic<bool> stop { false }, allFinite { true };
 
     // The host's audio thread: automation as the wrappers deliver it, then a block.
-    std::thread audio ([&]
+    auto* cutoff = p.getParameterState().getParameter ("reso_bp1");
+    auto* bypass = p.getParameterState().getParameter ("out_byp");
+    HostAudioThread audio (p, 0.5f, 3, [cutoff, bypass] (juce::Random& random)
     {
-        juce::AudioBuffer<float> buffer (2, 128);
-        juce::MidiBuffer midi;
-        juce::Random random (3);
-        auto* cutoff = p.getParameterState().getParameter ("reso_bp1");
-        auto* bypass = p.getParameterState().getParameter ("out_byp");
-
-        while (! stop)
-        {
-            cutoff->setValueNotifyingHost (random.nextFloat());
-            bypass->setValueNotifyingHost (random.nextBool() ? 1.0f : 0.0f);
-            for (int ch = 0; ch < 2; ++ch)
-                for (int i = 0; i < 128; ++i)
-                    buffer.setSample (ch, i, random.nextFloat() - 0.5f);
-            p.processBlock (buffer, midi);
-
-            for (int ch = 0; ch < 2; ++ch)
-                if (! std::isfinite (buffer.getRMSLevel (ch, 0, 128)))
-                    allFinite = false;
-        }
+        cutoff->setValueNotifyingHost (random.nextFloat());
+        bypass->setValueNotifyingHost (random.nextBool() ? 1.0f : 0.0f);
     });
 
     // The host restores on another thread while the message thread edits and ticks.
@@ -183,10 +218,9 @@ TEST (Processor, AutomationOnTheAudioThreadRunsAlongsideHostRestoresAndEdits)
         MessageLoop::pump (5);
     }
 
-    stop = true;
-    audio.join();
+    audio.stop();
 
-    EXPECT_TRUE (allFinite.load());
+    EXPECT_TRUE (audio.allFinite());
     EXPECT_TRUE (pumpUntil ([&] { return ! p.isRestorePending(); }));
     EXPECT_FLOAT_EQ (p.getParameterState().getParameter ("svf_cf")->getValue(), 0.2f);
     EXPECT_EQ (p.getParameterState().getParameter ("filt_mode")->getValue(), 1.0f);
@@ -374,42 +408,20 @@ TEST (Processor, AHostRestoreAndARestartRunBesideProcessing)
     source.getStateInformation (chunk);
 
     p.prepareToPlay (48000.0, 128);
-    std::atomic<bool> stop { false }, allFinite { true };
-    std::atomic<int> blocks { 0 };
-
-    std::thread audio ([&]
-    {
-        juce::AudioBuffer<float> buffer (2, 128);
-        juce::MidiBuffer midi;
-        juce::Random random (5);
-
-        while (! stop)
-        {
-            for (int ch = 0; ch < 2; ++ch)
-                for (int i = 0; i < 128; ++i)
-                    buffer.setSample (ch, i, random.nextFloat() * 2.0f - 1.0f);
-            p.processBlock (buffer, midi);
-            ++blocks;
-
-            for (int ch = 0; ch < 2; ++ch)
-                if (! std::isfinite (buffer.getRMSLevel (ch, 0, 128)))
-                    allFinite = false;
-        }
-    });
+    HostAudioThread audio (p, 1.0f, 5);
 
     for (int round = 0; round < 20; ++round)
     {
-        const auto seen = blocks.load();
+        const auto seen = audio.blocksPlayed();
         std::thread host ([&] { p.setStateInformation (chunk.getData(), (int) chunk.getSize()); });
         std::thread stopper ([&] { p.reset(); });
         host.join();
         stopper.join();
-        EXPECT_TRUE (pumpUntil ([&] { return blocks.load() > seen + 1; }));
+        EXPECT_TRUE (pumpUntil ([&] { return audio.blocksPlayed() > seen + 1; }));
     }
 
-    stop = true;
-    audio.join();
-    EXPECT_TRUE (allFinite.load());
+    audio.stop();
+    EXPECT_TRUE (audio.allFinite());
 
     // Stopped now, the next block starts from silence.
     p.reset();
