@@ -17,6 +17,28 @@ namespace
         return ::stat (file.getFullPathName().toRawUTF8(), &info) == 0
                 && ((info.st_mode & 0222) == 0 || ! file.hasWriteAccess());
     }
+
+    /** Reads until `read` gives 0 (the end) or a negative count (an error), taking in at
+        most maxBytes; false on an error or when there is more. */
+    template <typename Read>
+    bool readAllBounded (Read&& read, juce::MemoryBlock& dest, int maxBytes)
+    {
+        juce::MemoryOutputStream out (dest, false);
+        char buffer[8192];
+
+        for (;;)
+        {
+            const auto got = (juce::int64) read (buffer, (int) sizeof (buffer));
+
+            if (got <= 0)
+                return got == 0;
+
+            if ((juce::int64) out.getDataSize() + got > maxBytes)
+                return false;
+
+            out.write (buffer, (size_t) got);
+        }
+    }
 }
 
 juce::MemoryBlock VoPresetArchive::createEntryContent (const juce::XmlElement& document)
@@ -109,21 +131,9 @@ juce::Result VoPresetArchive::replaceFileWith (const juce::File& target, const j
 
 bool VoPresetArchive::readBounded (juce::InputStream& in, juce::MemoryBlock& dest, int maxBytes)
 {
-    juce::MemoryOutputStream out (dest, false);
-    char buffer[8192];
-
-    for (;;)
-    {
-        const auto got = in.read (buffer, (int) sizeof (buffer));
-
-        if (got <= 0)
-            return true;
-
-        if ((juce::int64) out.getDataSize() + got > maxBytes)
-            return false;
-
-        out.write (buffer, (size_t) got);
-    }
+    // A stream that fails reads as ended; the archive's own checks then refuse it.
+    return readAllBounded ([&in] (char* buffer, int size) { return juce::jmax (0, in.read (buffer, size)); },
+                           dest, maxBytes);
 }
 
 bool VoPresetArchive::isRegularFile (const juce::File& file)
@@ -142,29 +152,15 @@ bool VoPresetArchive::readRegularFile (const juce::File& file, juce::MemoryBlock
         return false;
 
     struct stat info {};
-    bool ok = ::fstat (fd, &info) == 0 && S_ISREG (info.st_mode);
-
-    if (ok)
-    {
-        juce::MemoryOutputStream out (dest, false);
-        char buffer[8192];
-
-        for (;;)
-        {
-            const auto got = ::read (fd, buffer, sizeof (buffer));
-
-            if (got < 0 && errno == EINTR)
-                continue;
-
-            if (got <= 0 || (juce::int64) out.getDataSize() + got > maxBytes)
-            {
-                ok = got == 0;
-                break;
-            }
-
-            out.write (buffer, (size_t) got);
-        }
-    }
+    const bool ok = ::fstat (fd, &info) == 0 && S_ISREG (info.st_mode)
+                    && readAllBounded ([fd] (char* buffer, int size)
+                                       {
+                                           auto got = ::read (fd, buffer, (size_t) size);
+                                           while (got < 0 && errno == EINTR)
+                                               got = ::read (fd, buffer, (size_t) size);
+                                           return got;
+                                       },
+                                       dest, maxBytes);
 
     ::close (fd);
     return ok;

@@ -6,13 +6,13 @@
 #include "lookandfeel/VoCLAF_ButtonLooks.h"
 
 /** A row or column of radio text buttons over a hidden slider that carries one stepped
-    parameter through a slider attachment: button i stands for the parameter's value i.
+    parameter through a parameter attachment: button i stands for the parameter's value i.
 
     Buttons and slider follow each other both ways. A click writes the parameter as one
     complete edit, inside a change gesture, as a host records touch automation and undo;
-    a change
-    of the parameter (host, preset, paste, undo) lights its button at once without a click
-    notification, so the selector follows even while its panel is hidden and disabled.
+    a change of the parameter (host, preset, paste, undo) lights its button at once without
+    a click notification, so the selector follows even while its panel is hidden and
+    disabled.
     Buttons past `numSelectable` are placeholders: shown, but they take no mouse, focus
     or accessibility action, and an index that names one is ignored.
 
