@@ -95,7 +95,13 @@ TEST_P (BuiltModule, DelaysTheDryPathByExactlyTheLatencyItReports)
     juce::AudioBuffer<float> audio (2, 48000);
     audio.clear();
     VoPluginHost::processOffline (*plugin, audio, { 256 });   // past the fade-in and level ramps
-    VoPluginHost::pumpMessages (50);
+
+    // The plug-in reports its latency from its message thread, so on a busy machine the
+    // host hears it a while later: first with the limiter's look-ahead (1 ms, 48 samples
+    // here), then without it.
+    constexpr int lookAhead = 48;
+    EXPECT_TRUE (pumpUntil ([&] { const auto l = plugin->getLatencySamples(); return l > 0 && l < lookAhead; }))
+        << plugin->getLatencySamples();
 
     audio.clear();
     audio.setSample (0, 1000, 0.5f);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <gtest/gtest.h>
 #include "VoPluginHost.h"
 
@@ -9,6 +10,14 @@ namespace ModuleTest
     using VoPluginHost::Format;
 
     inline const char* formatName (Format f) { return f == Format::vst3 ? "VST3" : "VST2"; }
+
+    /** Runs the message loop until the condition holds, for five seconds at most. */
+    inline bool pumpUntil (const std::function<bool()>& condition)
+    {
+        for (int waited = 0; waited < 5000 && ! condition(); waited += 10)
+            VoPluginHost::pumpMessages (10);
+        return condition();
+    }
 
     inline VoPluginHost::Instance loadBuilt (Format format, double rate, int blockSize)
     {

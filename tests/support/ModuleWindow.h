@@ -11,13 +11,7 @@
 
 namespace ModuleWindow
 {
-    /** Runs the message loop until the condition holds, for five seconds at most. */
-    inline bool pumpUntil (const std::function<bool()>& condition)
-    {
-        for (int waited = 0; waited < 5000 && ! condition(); waited += 10)
-            VoPluginHost::pumpMessages (10);
-        return condition();
-    }
+    using ModuleTest::pumpUntil;
 
     /** The plug-in's editor in a host window at (20, 20), once it is on screen; empty (a
         failure noted) when the plug-in gives none. */
