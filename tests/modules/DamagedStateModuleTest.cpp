@@ -1,10 +1,9 @@
 // Damaged host states through the built modules: whatever bytes a host hands either module
 // to restore, the module survives, keeps processing, and either refuses them (its values
 // stay as they were) or reads a valid state from them.
-#include <pluginterfaces/vst/ivstcomponent.h>
-#include <public.sdk/source/common/memorystream.h>
 #include "ModuleStateSupport.h"
 #include "StateFramings.h"
+#include "Vst3BareHost.h"
 
 namespace
 {
@@ -114,15 +113,6 @@ namespace
         return rows;
     }
 
-    /** The bytes a module saves as its state, exactly as its plug-in hands them to the host:
-        the VST3 component state, or the VST2 chunk. */
-    Bytes ownPayload (juce::AudioPluginInstance& plugin, Format format)
-    {
-        Bytes saved;
-        plugin.getStateInformation (saved);
-        return format == Format::vst3 ? componentOf (saved) : sliceOf (saved, (size_t) fxbChunkOffset, saved.getSize());
-    }
-
     /** Hands the payload to the module as its host would: as the VST3 component state, or
         as the chunk of a well-formed VST2 bank. */
     void deliver (juce::AudioPluginInstance& plugin, Format format, const Bytes& payload, const Bytes& savedBank)
@@ -149,22 +139,6 @@ namespace
 
         for (const auto value : hostValues (plugin))
             ASSERT_TRUE (value >= 0.0f && value <= 1.0f);
-    }
-
-    /** The payload of a module whose every value was edited away from its default. */
-    Bytes editedPayload (Format format)
-    {
-        auto source = loadModule (format);
-        if (source == nullptr)
-            return {};
-
-        for (int i = 0; i < numParameters; ++i)
-            source->getParameters()[i]->setValueNotifyingHost (editedValue (i));
-        processABlock (*source);
-        VoPluginHost::pumpMessages (100);
-        auto payload = ownPayload (*source, format);
-        unload (source);
-        return payload;
     }
 }
 
@@ -231,42 +205,74 @@ TEST_P (DamagedStateModule, RefusesOrReadsEveryDamagedPayloadAndKeepsRunning)
 INSTANTIATE_TEST_SUITE_P (BothModules, DamagedStateModule, testing::Values (Format::vst3, Format::vst2),
                           [] (const testing::TestParamInfo<Format>& info) { return std::string (nameOf (info.param)); });
 
+namespace
+{
+    /** What the module holds, read from its saved state: the calls below go past the host,
+        whose own copy of the values is not what they test. */
+    std::vector<float> heldValues (juce::AudioPluginInstance& plugin)
+    {
+        Bytes saved;
+        plugin.getStateInformation (saved);
+        const auto document = documentIn (bankOf (saved, Format::vst3));
+        return document != nullptr ? documentValues (*document) : std::vector<float>();
+    }
+}
+
 TEST (DamagedStateModuleVst3, ARefusedStateIsAnsweredWithFalseAndAReadOneWithTrue)
 {
     const auto edited = editedPayload (Format::vst3);
-    auto plugin = loadModule (Format::vst3);
-    ASSERT_NE (plugin, nullptr);
-
-    auto* component = VoPluginHost::vst3ComponentOf (*plugin);
-    ASSERT_NE (component, nullptr);
-
-    const auto setState = [&] (const Bytes& bytes)
-    {
-        Steinberg::IPtr<Steinberg::MemoryStream> stream (new Steinberg::MemoryStream(), false);
-        stream->write (const_cast<void*> (bytes.getData()), (Steinberg::int32) bytes.getSize(), nullptr);
-        return component->setState (stream);
-    };
-
-    // Called past the host, whose own copy of the values then lags: the module's saved
-    // state tells what it holds.
-    const auto heldValues = [&]
-    {
-        Bytes saved;
-        plugin->getStateInformation (saved);
-        const auto document = documentIn (bankOf (saved, Format::vst3));
-        return document != nullptr ? documentValues (*document) : std::vector<float>();
-    };
-
-    const auto before = heldValues();
-    EXPECT_EQ (setState (Bytes ("VstW", 4)), Steinberg::kResultFalse);
-    EXPECT_EQ (setState (withBigEndian32 (edited, bankChunkSizeAt, 0x80000000u)), Steinberg::kResultFalse);
-    EXPECT_EQ (setState ({}), Steinberg::kResultFalse);
-    EXPECT_EQ (heldValues(), before);
-
-    EXPECT_EQ (setState (edited), Steinberg::kResultTrue);
     std::vector<float> expected;
     for (int i = 0; i < numParameters; ++i)
         expected.push_back (editedValue (i));
-    EXPECT_TRUE (sameValues (heldValues(), expected));
-    unload (plugin);
+
+    // The wrapper reads a stream that tells its size otherwise than one that does not.
+    for (const bool sizeable : { false, true })
+    {
+        SCOPED_TRACE (sizeable ? "stream tells its size" : "stream does not tell its size");
+        auto plugin = loadModule (Format::vst3);
+        ASSERT_NE (plugin, nullptr);
+
+        auto* component = VoPluginHost::vst3ComponentOf (*plugin);
+        ASSERT_NE (component, nullptr);
+        const auto setState = [&] (const Bytes& bytes) { return Vst3BareHost::setState (*component, bytes, sizeable); };
+
+        const auto before = heldValues (*plugin);
+        EXPECT_EQ (setState (Bytes ("VstW", 4)), Steinberg::kResultFalse);
+        EXPECT_EQ (setState (withBigEndian32 (edited, bankChunkSizeAt, 0x80000000u)), Steinberg::kResultFalse);
+        EXPECT_EQ (setState ({}), Steinberg::kResultFalse);
+        EXPECT_EQ (heldValues (*plugin), before);
+
+        EXPECT_EQ (setState (edited), Steinberg::kResultTrue);
+        EXPECT_TRUE (sameValues (heldValues (*plugin), expected));
+        unload (plugin);
+    }
+}
+
+TEST (DamagedStateModuleVst3, ARefusedStateIsAnsweredWithFalseWhateverSizeTheStreamReports)
+{
+    // "VstW", a damaged header length and zeros, 100 bytes in all, and then a whole state of
+    // this plug-in, which a read past the first 100 bytes would find.
+    juce::MemoryOutputStream damaged;
+    damaged << "VstW";
+    damaged.writeIntBigEndian ((int) 0xfffffff0u);
+    damaged.writeRepeatedByte (0, 92);
+    const auto stream = joined ({ damaged.getMemoryBlock(), editedPayload (Format::vst3) });
+
+    struct Case { const char* name; bool sizeable; Steinberg::int64 reportedSize; };
+    for (const auto& c : { Case { "size not told", false, -1 },
+                           Case { "its whole size told", true, (Steinberg::int64) stream.getSize() },
+                           Case { "size told as the damaged part's", true, 100 } })
+    {
+        SCOPED_TRACE (c.name);
+        auto plugin = loadModule (Format::vst3);
+        ASSERT_NE (plugin, nullptr);
+
+        auto* component = VoPluginHost::vst3ComponentOf (*plugin);
+        ASSERT_NE (component, nullptr);
+
+        const auto before = heldValues (*plugin);
+        EXPECT_EQ (Vst3BareHost::setState (*component, stream, c.sizeable, c.reportedSize), Steinberg::kResultFalse);
+        EXPECT_EQ (heldValues (*plugin), before);
+        unload (plugin);
+    }
 }

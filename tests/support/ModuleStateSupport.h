@@ -173,6 +173,33 @@ namespace ModuleState
         VoPluginHost::processOffline (plugin, audio, { 512 });
     }
 
+    /** The bytes a module saves as its state, exactly as its plug-in hands them to the host:
+        the VST3 component state, or the VST2 chunk. */
+    inline juce::MemoryBlock ownPayload (juce::AudioPluginInstance& plugin, Format format)
+    {
+        juce::MemoryBlock saved;
+        plugin.getStateInformation (saved);
+        return format == Format::vst3 ? componentOf (saved)
+                                      : juce::MemoryBlock (static_cast<const char*> (saved.getData()) + fxbChunkOffset,
+                                                           saved.getSize() - (size_t) fxbChunkOffset);
+    }
+
+    /** The payload of a module whose every value was edited away from its default. */
+    inline juce::MemoryBlock editedPayload (Format format)
+    {
+        auto source = loadModule (format);
+        if (source == nullptr)
+            return {};
+
+        for (int i = 0; i < numParameters; ++i)
+            source->getParameters()[i]->setValueNotifyingHost (editedValue (i));
+        processABlock (*source);
+        VoPluginHost::pumpMessages (100);
+        auto payload = ownPayload (*source, format);
+        unload (source);
+        return payload;
+    }
+
     inline bool sameValues (const std::vector<float>& values, const std::vector<float>& expected)
     {
         return std::equal (values.begin(), values.end(), expected.begin(), expected.end(),
