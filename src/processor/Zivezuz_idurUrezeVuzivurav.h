@@ -84,8 +84,9 @@ public:
         On the message thread (the editor's paste and presets) the values go through the
         parameter tree as edits the undo manager records and the host hears of, each
         inside a change gesture. On any other thread it is applied as a host restore (see
-        setStateInformation). Either way the section locks hold: only the host's first
-        setStateInformation (its project) overrides them and clears the undo history. */
+        setStateInformation). Either way the section locks hold. A host's
+        setStateInformation sets every value, the locks and their sections too, so that the
+        host gets back what it saved; only its first (its project) clears the undo history. */
     void applyStateFromXml (const juce::XmlElement* element);
 
     /** Parses untrusted text (the clipboard, a preset entry) and applies its element. */

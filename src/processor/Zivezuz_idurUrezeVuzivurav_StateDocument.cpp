@@ -105,9 +105,10 @@ void Zivezuz_idurUrezeVuzivurav::restoreState (const juce::XmlElement& element, 
 {
     const auto contents = readStateContents (element);
 
-    // The host's first restore is its project: it sets the locked sections too and cannot
-    // be undone. The locks as the parameters hold them now: an earlier restore may not
-    // have reached the lock flags yet.
+    // A host's restore gives back exactly what it saved (its undo, its A/B, its own
+    // presets), so it sets the locked sections too; its first is its project and cannot be
+    // undone. The locks as the parameters hold them now: an earlier restore may not have
+    // reached the lock flags yet.
     const bool first = isHostChunk && isFirstStateLoad.exchange (false);
     const bool in = isSectionLockOn (inLockIndex), out = isSectionLockOn (outLockIndex);
 
@@ -124,7 +125,7 @@ void Zivezuz_idurUrezeVuzivurav::restoreState (const juce::XmlElement& element, 
         const VoHostListenerGate::ScopedSilence silence;
 
         for (int i = 0; i < numParameters; ++i)
-            if (first || ! isLockProtected (i, in, out))
+            if (isHostChunk || ! isLockProtected (i, in, out))
                 parameterObjects[(size_t) i]->setValueNotifyingHost (contents.values[(size_t) i]);
     }
 

@@ -181,6 +181,16 @@ TEST (PresetModule, APresetSavedFromEitherModuleLoadsThroughTheOthersEditor)
                                       return d != nullptr && d->getStringAttribute ("lastPresetFolder") == current.getFullPathName(); }));
         ASSERT_NE (documentValues (*currentDocument (*plugin, to)), expected);
 
+        // A preset from the editor is the user's load: the output section, locked here by
+        // the host, keeps its values (a host's restore would set them).
+        plugin->getParameters()[46]->setValueNotifyingHost (1.0f);
+        plugin->getParameters()[47]->setValueNotifyingHost (0.3f);
+        processABlock (*plugin);
+        auto expectedHere = expected;
+        const auto before = hostValues (*plugin);
+        std::copy (before.begin() + 46, before.begin() + 50, expectedHere.begin() + 46);
+        ASSERT_NE (expectedHere, expected);
+
         auto window = showEditor (*plugin);
         ASSERT_NE (window, nullptr);
 
@@ -191,7 +201,7 @@ TEST (PresetModule, APresetSavedFromEitherModuleLoadsThroughTheOthersEditor)
         EXPECT_TRUE (clickUntil (spot, [&] { return ! stillCurrent(); })) << "no XTEST on this display, or no click landed";
 
         EXPECT_TRUE (pumpUntil ([&] { auto d = currentDocument (*plugin, to);
-                                      return d != nullptr && documentValues (*d) == expected; }));
+                                      return d != nullptr && documentValues (*d) == expectedHere; }));
         EXPECT_EQ (currentDocument (*plugin, to)->getStringAttribute ("lastPresetFolder"), saved.getFullPathName());
 
         ModuleWindow::close (window);

@@ -130,6 +130,87 @@ TEST (StateModule, AStateRestoredOnAHostThreadHoldsAtOnceAndIsNotReportedBackAsE
     }
 }
 
+namespace
+{
+    /** A value for the parameter that differs from v, on a step of every stepped one. */
+    float otherThan (float v) { return v > 0.5f ? 0.0f : 1.0f; }
+
+    struct RestoreCase
+    {
+        const char* name;
+        std::map<int, float> changes;   // made between the save and the restore
+    };
+
+    /** What a host's undo, compare or revert does between its save and its restore: one
+        parameter changed (each of the 52 in turn, the locks among them), or a lock turned
+        off together with the section it held. */
+    std::vector<RestoreCase> restoreCases (const std::vector<float>& saved)
+    {
+        std::vector<RestoreCase> cases;
+
+        for (int i = 0; i < numParameters; ++i)
+            cases.push_back ({ "one parameter", { { i, otherThan (saved[(size_t) i]) } } });
+
+        cases.push_back ({ "input lock off with its level", { { 44, 0.0f }, { 45, otherThan (saved[45]) } } });
+        cases.push_back ({ "output lock off with its section", { { 46, 0.0f }, { 47, otherThan (saved[47]) },
+                                                                 { 48, otherThan (saved[48]) }, { 49, otherThan (saved[49]) } } });
+        return cases;
+    }
+
+    class HostRestoreModule : public testing::TestWithParam<Format> {};
+}
+
+TEST_P (HostRestoreModule, GivesBackEveryValueAndTheSameBytesLocksIncluded)
+{
+    const auto format = GetParam();
+
+    // A state with both locks on and every value edited, and the defaults with both off.
+    for (const bool edited : { true, false })
+    {
+        SCOPED_TRACE (edited ? "edited state, locks on" : "default state, locks off");
+
+        auto plugin = loadModule (format);
+        ASSERT_NE (plugin, nullptr);
+
+        if (edited)
+            for (int i = 0; i < numParameters; ++i)
+                plugin->getParameters()[i]->setValueNotifyingHost (editedValue (i));
+
+        processABlock (*plugin);
+        VoPluginHost::pumpMessages (50);
+
+        juce::MemoryBlock saved;
+        plugin->getStateInformation (saved);
+        const auto savedValues = hostValues (*plugin);
+        ASSERT_EQ (savedValues[44] > 0.5f, edited);
+        ASSERT_EQ (savedValues[46] > 0.5f, edited);
+
+        // The host's project was restored first; the restores below are its later ones.
+        plugin->setStateInformation (saved.getData(), (int) saved.getSize());
+
+        for (const auto& c : restoreCases (savedValues))
+        {
+            SCOPED_TRACE (juce::String (c.name) + ", from index " + juce::String (c.changes.begin()->first));
+
+            for (const auto& [index, value] : c.changes)
+                plugin->getParameters()[index]->setValueNotifyingHost (value);
+
+            plugin->setStateInformation (saved.getData(), (int) saved.getSize());
+
+            EXPECT_TRUE (sameValues (hostValues (*plugin), savedValues));
+
+            juce::MemoryBlock savedAgain;
+            plugin->getStateInformation (savedAgain);
+            EXPECT_TRUE (savedAgain == saved) << "the state read back differs from the one restored";
+        }
+
+        unload (plugin);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (BothModules, HostRestoreModule, testing::Values (Format::vst3, Format::vst2),
+                          [] (const testing::TestParamInfo<Format>& info) { return std::string (nameOf (info.param)); });
+
 TEST (StateModule, SettingsAreWrittenOnCloseAndReadByTheNextInstance)
 {
     const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);

@@ -170,15 +170,16 @@ TEST (StateDocument, HostChunkAndClipboardTextCarryTheWholeStateToAnotherProcess
     }
 }
 
-TEST (StateDocument, OnlyTheHostsFirstStateIgnoresTheLocks)
+TEST (StateDocument, EveryHostStateIgnoresTheLocksAndAPasteKeepsThem)
 {
-    // The host's project restore sets every section; a user's first preset or paste on a
-    // fresh insert keeps the locked ones, and a later host state keeps them too.
+    // A host's restore (its project, its undo, its A/B) sets every section; a user's first
+    // preset or paste on a fresh insert keeps the locked ones.
     struct Case { const char* name; bool viaHost; bool afterAnotherHostState; bool ignoresLocks; };
 
     for (const auto& c : { Case { "host's first state", true, false, true },
-                           Case { "host's later state", true, true, false },
-                           Case { "paste on a fresh insert", false, false, false } })
+                           Case { "host's later state", true, true, true },
+                           Case { "paste on a fresh insert", false, false, false },
+                           Case { "paste after a host state", false, true, false } })
     {
         Processor p;
 
