@@ -80,7 +80,8 @@ Zivezuz_idurUrezeVuzivuravEditor::Zivezuz_idurUrezeVuzivuravEditor (Zivezuz_idur
     fillButtonActions();
     fillMenuActions();
 
-    // A display without OpenGL (no GLX) would end the host once the context attaches.
+    // A display without OpenGL (no GLX, or a context refused) would end the host once the
+    // context attaches.
     openGLUsable = VoOpenGLAvailability::onThisDisplay();
 
     if (pluginProcessor.openGLEnabled)

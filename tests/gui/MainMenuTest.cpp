@@ -273,8 +273,8 @@ TEST_F (EditorTest, AboutBoxNamesThePlugInTheMakerAndTheYear)
 TEST_F (EditorTest, OpenGLIsSwitchedOnAndOffOnARealWindow)
 {
     VO_REQUIRE_DISPLAY();
-    if (! VoXDesktop::hasGLX())
-        GTEST_SKIP() << "no OpenGL (GLX) on this display";
+    if (! VoXDesktop::offersOpenGL())
+        GTEST_SKIP() << "no OpenGL on this display";
     auto& e = openEditor();
     OnDesktop window (e);
     const auto& context = e.getOpenGLContext();
@@ -309,8 +309,8 @@ TEST_F (EditorTest, OpenGLIsSwitchedOnAndOffOnARealWindow)
 TEST_F (EditorTest, OpenGLDrawsTheSamePictureAsTheSoftwareRenderer)
 {
     VO_REQUIRE_DISPLAY();
-    if (! VoXDesktop::hasGLX())
-        GTEST_SKIP() << "no OpenGL (GLX) on this display";
+    if (! VoXDesktop::offersOpenGL())
+        GTEST_SKIP() << "no OpenGL on this display";
     auto& e = openEditor();
     OnDesktop window (e);
     const auto handle = (unsigned long) (juce::pointer_sized_uint) e.getPeer()->getNativeHandle();

@@ -278,11 +278,11 @@ TEST (EditorModuleVst3, ViewSizedOffTheRatioByItsHostKeepsARatioTruePicture)
     VoPluginHost::pumpMessages (20);
 }
 
-TEST_P (EditorModule, OpensWithoutGLXWithOpenGLStoredOn)
+TEST_P (EditorModule, OpensWithoutOpenGLWithOpenGLStoredOn)
 {
     VO_REQUIRE_DISPLAY();
-    if (VoXDesktop::hasGLX())
-        GTEST_SKIP() << "this display has GLX; ctest runs this test on one without";
+    if (VoXDesktop::offersOpenGL())
+        GTEST_SKIP() << "this display offers OpenGL; ctest runs this test on ones without";
 
     // The X error the plug-in's OpenGL caused here ended the host; counted instead.
     auto& xErrors = VoXDesktop::countedXErrors();
@@ -299,15 +299,18 @@ TEST_P (EditorModule, OpensWithoutGLXWithOpenGLStoredOn)
     // Opened twice, as a user opens it again after the first time.
     for (int round = 0; round < 2; ++round)
     {
+        const auto hostsHandler = VoXDesktop::currentErrorHandler();
         auto window = ModuleWindow::show (*plugin);
         ASSERT_NE (window, nullptr);
 
-        // The plug-in's view draws its picture (in software) and nothing went wrong.
+        // The plug-in's view draws its picture (in software) and nothing went wrong; the
+        // host's X error handler is still the one in place.
         const auto handle = (unsigned long) (juce::pointer_sized_uint) window->getPeer()->getNativeHandle();
         EXPECT_TRUE (pumpUntil ([&] { return drawn (VoXDesktop::grabWindow (handle, window->getWidth(), window->getHeight())); }))
             << round;
         VoPluginHost::pumpMessages (20);
         EXPECT_EQ (xErrors.load(), 0) << round;
+        EXPECT_EQ (VoXDesktop::currentErrorHandler(), hostsHandler) << round;
 
         VoXDesktop::ignoreErrorsFromClosedWindows();
         window.reset();

@@ -321,9 +321,17 @@ namespace VoXDesktop
         }
     }
 
-    /** True when the display has the GLX extension (the framework's OpenGL needs it). */
-    inline bool hasGLX()
+    /** True when this process can have the framework's OpenGL on the display: it has the
+        GLX extension, and the process does not ask for indirect contexts only
+        (LIBGL_ALWAYS_INDIRECT), which an X server refuses unless started to allow them (as
+        one reached over ssh -X, and the display ctest starts for that case). */
+    inline bool offersOpenGL()
     {
+        if (const char* indirectOnly = std::getenv ("LIBGL_ALWAYS_INDIRECT"))
+            for (const char* on : { "1", "true", "y", "yes" })
+                if (std::strcmp (indirectOnly, on) == 0)
+                    return false;
+
         auto* display = openDisplay();
         int opcode = 0, firstEvent = 0, firstError = 0;
         const bool has = display != nullptr && XQueryExtension (display, "GLX", &opcode, &firstEvent, &firstError);
@@ -347,6 +355,14 @@ namespace VoXDesktop
 
         (void) installed;
         return count;
+    }
+
+    /** The process's X error handler as it stands (Xlib's own default one where none was set). */
+    inline XErrorHandler currentErrorHandler()
+    {
+        const auto current = XSetErrorHandler (nullptr);
+        XSetErrorHandler (current);
+        return current;
     }
 
     /** A plug-in module carries its own copy of the framework, which puts Xlib's default

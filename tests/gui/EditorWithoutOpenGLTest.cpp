@@ -1,23 +1,29 @@
-// The editor on a display without OpenGL (an X server without the GLX extension, as over
-// ssh -X or some VNC set-ups) with the OpenGL switch stored on. ctest runs this on such a
-// display of its own (EditorWithoutGLX); on a display with GLX it skips.
+// The editor on a display without OpenGL with the OpenGL switch stored on: an X server
+// without the GLX extension (some VNC set-ups), or one whose GLX refuses the indirect
+// contexts a remote client gets (ssh -X). ctest runs this on such displays of its own
+// (EditorWithoutGLX, EditorIndirectGLX); on a display with OpenGL it skips.
 #include "EditorTestSupport.h"
 
 using namespace VoEditorTest;
 
-TEST_F (EditorTest, WithoutGLXTheEditorDrawsInSoftwareAndKeepsTheStoredSwitch)
+TEST_F (EditorTest, WithoutOpenGLTheEditorDrawsInSoftwareAndKeepsTheStoredSwitch)
 {
     VO_REQUIRE_DISPLAY();
-    if (VoXDesktop::hasGLX())
-        GTEST_SKIP() << "this display has GLX; ctest runs this test on one without";
+    if (VoXDesktop::offersOpenGL())
+        GTEST_SKIP() << "this display offers OpenGL; ctest runs this test on ones without";
 
     // An X error would otherwise end the process, as it ended the host.
     auto& xErrors = VoXDesktop::countedXErrors();
     xErrors = 0;
 
+    const auto hostsHandler = VoXDesktop::currentErrorHandler();
+
     processor->openGLEnabled = true;
     auto& e = openEditor();
     EXPECT_FALSE (e.isOpenGLUsable());
+
+    // Asking the display left the host's error handler in place.
+    EXPECT_EQ (VoXDesktop::currentErrorHandler(), hostsHandler);
 
     {
         OnDesktop window (e);
