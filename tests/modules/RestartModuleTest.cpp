@@ -179,7 +179,7 @@ TEST_P (RestartToSteadyState, ARenderRightAfterARestartIsThatOfAnInstanceLongRun
 
     for (const auto& w : warmCases)
     {
-        // Long past its start-up on silence: fade, level ramps and cutoff glides all ended.
+        // Long past its start-up on silence: fade (144 blocks), level ramps and cutoff glides all ended.
         auto steady = ModuleTest::loadBuilt (c.format, rate, blockSize);
         auto restarted = loadAndPlayLoud (c.format, w.played);
         ASSERT_NE (steady, nullptr);
@@ -187,7 +187,7 @@ TEST_P (RestartToSteadyState, ARenderRightAfterARestartIsThatOfAnInstanceLongRun
 
         apply (*steady, w.played);
         apply (*steady, w.atRestart);
-        juce::AudioBuffer<float> silence (2, (int) rate);
+        juce::AudioBuffer<float> silence (2, (int) (2 * rate));
         silence.clear();
         VoPluginHost::processOffline (*steady, silence, { blockSize });
 
