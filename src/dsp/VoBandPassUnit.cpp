@@ -34,6 +34,7 @@ void VoBandPassUnit::reset() noexcept
 void VoBandPassUnit::clearState() noexcept
 {
     smoother.value = 0.0f;
+    cutoffJumps = false;
     ic1eq.fill (0.0f);
     ic2eq.fill (0.0f);
 }
@@ -81,6 +82,7 @@ void VoBandPassUnit::beginBlock (float resonance) noexcept
     coefficientsDue = coefficientsDue || rc != blockResonanceCoefficient;
     blockResonanceCoefficient = rc;
     blockKnob = cutoff.load();
+    beginCutoffBlock (blockKnob);
     smoother.setCoefficient (0.693147f / juce::jmax (1.0f, rateMultiplier * sampleRate * smoothingTime.load()));
 }
 

@@ -14,6 +14,7 @@ struct VoCutoffSmoother
     float value = 0.0f;
     float coefficient = 0.0f;
     float pairCoefficient = 0.0f;
+    float knobTarget = 0.0f;   // the block's target without modulation
 
     void setCoefficient (float c) noexcept
     {
@@ -28,10 +29,20 @@ struct VoCutoffSmoother
         return VoTptCore::limitUnit (knob + (mod != nullptr ? mod[index] : 0.0f));
     }
 
-    void step (float target) noexcept       { value += (target - value) * coefficient; }
+    /** One step of c toward the target. In single precision a glide stops short of its
+        target once a step rounds to nothing (at 30 ms and twice 48 kHz about 1e-4 below a
+        knob of 1); toward the knob itself, such a step lands on it, so a settled cutoff is
+        exactly its knob's. Modulated targets are followed as the plain step does. */
+    void moveToward (float target, float c) noexcept
+    {
+        const auto next = value + (target - value) * c;
+        value = next != value || target != knobTarget ? next : target;
+    }
+
+    void step (float target) noexcept       { moveToward (target, coefficient); }
 
     /** Two steps toward one target as one step of c (2 - c). */
-    void stepPair (float target) noexcept   { value += (target - value) * pairCoefficient; }
+    void stepPair (float target) noexcept   { moveToward (target, pairCoefficient); }
 
     /** The two samples of one modulation value: single steps, or one pair step. */
     void stepTwo (float target, bool inPairs) noexcept
@@ -136,8 +147,25 @@ public:
 
     VoCutoffSmoother& cutoffSmoother() noexcept    { return smoother; }
 
+    /** The next block's smoothed cutoff starts on that block's knob instead of gliding to it;
+        a reset cancels this. */
+    void jumpCutoffAtNextBlock() noexcept           { cutoffJumps = true; }
+
 protected:
+    /** Block start, once the block's knob is known: the smoother's knob target, and a
+        pending jump taken. */
+    void beginCutoffBlock (float blockKnob) noexcept
+    {
+        smoother.knobTarget = VoCutoffSmoother::targetFor (blockKnob, nullptr, 0);
+
+        if (cutoffJumps)
+            smoother.value = smoother.knobTarget;
+
+        cutoffJumps = false;
+    }
+
     VoCutoffSmoother smoother;
+    bool cutoffJumps = false;
 
 private:
     Unit& unit() noexcept    { return static_cast<Unit&> (*this); }

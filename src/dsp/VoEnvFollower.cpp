@@ -30,6 +30,13 @@ void VoEnvFollower::reset() noexcept
         envelope = 0.0f;
 }
 
+void VoEnvFollower::restart() noexcept
+{
+    reset();
+    envelope = 0.0f;
+    outputGain.setCurrentAndTargetValue (gainTarget.load());
+}
+
 void VoEnvFollower::setAttack (float v) noexcept
 {
     attack.store (v);

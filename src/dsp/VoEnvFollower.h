@@ -21,6 +21,10 @@ public:
     /** Clears the work buffer only: the envelope carries on from where it was. */
     void reset() noexcept;
 
+    /** A host's restart: the envelope starts again from 0 and the gain stands at its setting,
+        as after a long silence. */
+    void restart() noexcept;
+
     /** Attack knob 0..1: 30 ms to 150 ms. */
     void setAttack (float v) noexcept;
 

@@ -68,6 +68,23 @@ void VoSkein_Amp::reset()
     ampGain.reset();
 }
 
+void VoSkein_Amp::restart()
+{
+    followLevelKnob (ampKnob.load());
+    panPosition.setCurrentAndTargetValue (panKnob.load());
+    reset();
+}
+
+void VoSkein_Amp::followLevelKnob (float knob)
+{
+    // The level's power only changes with its knob.
+    if (knob != levelKnobOfGain)
+    {
+        levelKnobOfGain = knob;
+        ampGain.setGainDecibels (levelDecibels (knob));
+    }
+}
+
 void VoSkein_Amp::parameterChanged (const juce::String& id, float value)
 {
     if (id == "filt_amp")
@@ -155,13 +172,7 @@ void VoSkein_Amp::applyPan (const juce::dsp::AudioBlock<float>& block, const flo
     auto levelFactor = 1.0f;
     if (fixedLevel)
     {
-        // The level's power only changes with its knob.
-        const auto knob = ampKnob.load();
-        if (knob != levelKnobOfGain)
-        {
-            levelKnobOfGain = knob;
-            ampGain.setGainDecibels (levelDecibels (knob));
-        }
+        followLevelKnob (ampKnob.load());
 
         if (ampGain.isSmoothing())
         {

@@ -26,6 +26,9 @@ public:
     /** Clears the smoothers and work buffers; the level jumps to its current target. */
     void reset();
 
+    /** A host's restart: as reset(), with the level and the pan standing at their knobs. */
+    void restart();
+
     /** Applies level, pan and make-up to the first numSamples samples of the block.
         Channel 0 is left, channel 1 right; a mono block gets the left pan gain.
         modSources holds the two modulation sources (read only while a depth is non-zero). */
@@ -50,6 +53,7 @@ private:
                    float position, bool fixedLevel);
     void fillModulation (float* destination, const float* const* sources, int n, float depth1, float depth2) const;
     void designSmoothers (double sampleRate);
+    void followLevelKnob (float knob);
 
     juce::dsp::ProcessSpec spec {};
 

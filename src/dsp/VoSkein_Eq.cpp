@@ -74,20 +74,30 @@ void VoSkein_Eq::prepare (const juce::dsp::ProcessSpec& hostSpec)
 {
     spec = hostSpec;
 
-    bool changed[numBands] {};
-    takeOverTargets (changed);
-
     // Room for a stereo block even when prepared for mono.
     channelState.assign (juce::jmax ((size_t) 2, (size_t) spec.numChannels), {});
     resetSmoothers();
-
-    for (int b = 0; b < numBands; ++b)
-        computeCoefficients (b);
+    restart();
 }
 
 void VoSkein_Eq::reset()
 {
     std::fill (channelState.begin(), channelState.end(), ChannelState {});
+}
+
+void VoSkein_Eq::restart()
+{
+    bool changed[numBands] {};
+    takeOverTargets (changed);
+
+    for (int b = 0; b < numBands; ++b)
+    {
+        bandGain[b].setCurrentAndTargetValue (bandGain[b].getTargetValue());
+        bandFrequency[b].setCurrentAndTargetValue (bandFrequency[b].getTargetValue());
+        computeCoefficients (b);
+    }
+
+    reset();
 }
 
 void VoSkein_Eq::parameterChanged (const juce::String& id, float value)

@@ -30,6 +30,10 @@ public:
     /** Clears the filter state of every channel; coefficients and glides stay. */
     void reset();
 
+    /** A host's restart: clears the filter state and lets every glide jump to its latest
+        target, with the coefficients for it. Allocates nothing. */
+    void restart();
+
     /** Takes over new targets and advances the glides by one step. Called by process(). */
     void update();
 

@@ -103,6 +103,18 @@ void VoSkein_FilterModeEngine_Reso::reset()
     computeSpreadGains (spread.value.getCurrentValue());
 }
 
+void VoSkein_FilterModeEngine_Reso::restart()
+{
+    reset();
+    envFollower.restart();
+
+    for (auto* unit : bandUnits)
+        unit->jumpCutoffAtNextBlock();
+
+    for (auto* ramp : { &driveAmount, &resonance, &spread, &lfoDepth, &envDepth })
+        ramp->jumpAtNextStep();
+}
+
 void VoSkein_FilterModeEngine_Reso::setBpm (float bpm)
 {
     lfo1.setBpm (bpm);

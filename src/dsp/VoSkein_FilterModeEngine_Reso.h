@@ -28,6 +28,7 @@ public:
 
     void setBpm (float bpm) override;
     void reset() override;
+    void restart() override;
     void prepare (const juce::dsp::ProcessSpec& newSpec) override;
     void process (juce::dsp::ProcessContextReplacing<float>& context,
                   juce::AudioBuffer<float>& modSources,

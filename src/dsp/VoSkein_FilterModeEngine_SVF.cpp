@@ -62,6 +62,15 @@ void VoSkein_FilterModeEngine_SVF::reset()
         ramp->settle();
 }
 
+void VoSkein_FilterModeEngine_SVF::restart()
+{
+    reset();
+    svfUnit->jumpCutoffAtNextBlock();
+
+    for (auto* ramp : { &drive, &resonance, &mode, &offset, &depth })
+        ramp->jumpAtNextStep();
+}
+
 void VoSkein_FilterModeEngine_SVF::setBpm (float bpm)
 {
     lfo.setBpm (bpm);

@@ -90,6 +90,12 @@ public:
 
     virtual void setBpm (float bpm) { juce::ignoreUnused (bpm); }
     virtual void reset() {}
+
+    /** A host's stop or restart: as reset(), but nothing glides in afterwards and nothing
+        measured before stays, so the next block sounds as if the engine had long been
+        running at its settings on silence. A mode switch and a new prepare reset instead. */
+    virtual void restart() { reset(); }
+
     virtual void prepare (const juce::dsp::ProcessSpec& newSpec) = 0;
     virtual void process (juce::dsp::ProcessContextReplacing<float>& context,
                           juce::AudioBuffer<float>& modSources,
@@ -130,15 +136,32 @@ public:
         /** floor(seconds x sampleRate) steps; ends any running ramp at its target. */
         void reset (double sampleRate) noexcept     { value.reset (sampleRate, seconds); }
 
-        /** Ends a running ramp at its target. */
-        void settle() noexcept                      { value.setCurrentAndTargetValue (value.getTargetValue()); }
+        /** Ends a running ramp at its target; the next step ramps again. */
+        void settle() noexcept
+        {
+            value.setCurrentAndTargetValue (value.getTargetValue());
+            jumpsNext = false;
+        }
+
+        /** The next step lands on its target at once instead of ramping there. */
+        void jumpAtNextStep() noexcept              { jumpsNext = true; }
 
         /** Starts a new ramp when the target moved, then takes one step. */
-        float step (float target) noexcept          { value.setTargetValue (target); return value.getNextValue(); }
+        float step (float target) noexcept
+        {
+            if (jumpsNext)
+                value.setCurrentAndTargetValue (target);
+            else
+                value.setTargetValue (target);
+
+            jumpsNext = false;
+            return value.getNextValue();
+        }
 
         std::atomic<float> knob;
         juce::LinearSmoothedValue<float> value;
         const double seconds;
+        bool jumpsNext = false;   // audio thread only
     };
 
     static constexpr int maxModTargets = 10;

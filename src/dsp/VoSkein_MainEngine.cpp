@@ -166,7 +166,11 @@ void VoSkein_MainEngine::reset()
 
     equaliser->reset();
     ampStage->reset();
+    clearPath();
+}
 
+void VoSkein_MainEngine::clearPath()
+{
     for (auto& level : meterLevels)
         level.store (0.0f);
 
@@ -194,7 +198,13 @@ void VoSkein_MainEngine::restart()
     outputLevelGain.setGainLinear (levelGainFor (outputLevelGain, outputLevelDb.load()));
 
     playingSamples = 0;
-    reset();
+    clearPath();
+
+    for (auto* e : filterModeEngines)
+        e->restart();
+
+    equaliser->restart();
+    ampStage->restart();
 }
 
 void VoSkein_MainEngine::takeOverControlTargets()

@@ -33,10 +33,12 @@ public:
 
     /** A host's stop, deactivation or restart with the same settings: nothing of the
         earlier audio stays (filters, oversamplers, dry and bypass delays, limiter,
-        envelope follower, meters), and the smoothed controls and level gains stand at
-        their targets, so silence in gives silence out from the first sample and a render
-        after a restart repeats exactly. A running start-up fade ends; the fade belongs to
-        a prepare for new settings. Allocates nothing, so a block start may call it. */
+        envelope follower, meters), and every smoothed control, level gain and filter
+        cutoff stands at its setting, so the next block sounds as that of an engine long
+        running at these settings on silence (the LFOs start again from their phase).
+        A running start-up fade ends; the fade and the cutoff glides from the bottom belong
+        to a prepare for new settings and a filter-mode switch. Allocates nothing, so a
+        block start may call it. */
     void restart();
 
     /** Where the next process call starts within the host's block, for a host block that
@@ -83,6 +85,9 @@ private:
 
     void fillRoutingLists();
     void takeOverControlTargets();
+    /** Meters, work buffers, delays, gains and limiter back to silence; the filter modes, the
+        equaliser and the amp stage are left to reset() and restart(). */
+    void clearPath();
     void computeLatency();
     void updateTransport (int numSamples, float& ppq, bool& isPlaying);
     float levelGainFor (const juce::dsp::Gain<float>& gain, float decibels) noexcept;

@@ -26,6 +26,7 @@ void VoSvfUnit::prepare (const juce::dsp::ProcessSpec& spec)
 void VoSvfUnit::reset() noexcept
 {
     smoother.value = 0.0f;
+    cutoffJumps = false;
     std::fill (laneState1, laneState1 + 4, 0.0f);
     std::fill (laneState2, laneState2 + 4, 0.0f);
 }
@@ -130,6 +131,7 @@ void VoSvfUnit::beginBlock (float resonance, float mode, float offset) noexcept
     }
 
     blockKnob = cutoff.load();
+    beginCutoffBlock (blockKnob);
 
     if (mode != lastMode)
     {

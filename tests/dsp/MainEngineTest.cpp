@@ -1,6 +1,9 @@
+#include <functional>
 #include <gtest/gtest.h>
 #include "MessageLoop.h"
 #include "TestPlayHead.h"
+#include "dsp/VoSkein_FilterModeEngine_Reso.h"
+#include "dsp/VoSkein_FilterModeEngine_SVF.h"
 #include "dsp/VoSkein_MainEngine.h"
 #include "processor/VoSkein_ParamTable.h"
 
@@ -256,6 +259,65 @@ TEST (MainEngine, RepeatedPrepareWithTheSameProcessSpecRestartsWithoutTheFade)
     ASSERT_GT (latency, 0);
     EXPECT_EQ (audio.getSample (0, latency - 1), 0.0f);
     EXPECT_EQ (audio.getSample (0, 63), steady);
+}
+
+TEST (MainEngine, ARestartPutsTheCutoffsOnTheirKnobsWhileANewPrepareOrAModeSwitchGlidesFromTheBottom)
+{
+    struct Action { const char* name; std::function<void (EngineWithDefaults&, float mode)> run; bool glides; };
+    const Action actions[] {
+        { "restart", [] (EngineWithDefaults& e, float) { e.engine.restart(); }, false },
+        { "prepare with the same settings", [] (EngineWithDefaults& e, float) { e.prepare (48000.0, 64); }, false },
+        { "prepare at another rate", [] (EngineWithDefaults& e, float) { e.prepare (44100.0, 64); }, true },
+        { "filter mode selected again", [] (EngineWithDefaults& e, float mode) { e.engine.routeParameter ("filt_mode", mode); }, true },
+    };
+
+    const std::vector<float> svfKnobs { 0.7f }, resoKnobs { 0.3f, 0.6f, 0.8f };
+
+    for (const auto mode : { 0.0f, 1.0f })
+        for (const auto& action : actions)
+        {
+            EngineWithDefaults e;
+            e.engine.routeParameter ("filt_mode", mode);
+            e.engine.routeParameter ("svf_cf", svfKnobs[0]);
+            e.engine.routeParameter ("reso_bp1", resoKnobs[0]);
+            e.engine.routeParameter ("reso_bp2", resoKnobs[1]);
+            e.engine.routeParameter ("reso_bp3", resoKnobs[2]);
+            e.engine.routeParameter ("reso_envf_dep", 1.0f);   // the envelope moves the bands
+            e.prepare (48000.0, 64);
+
+            const auto& svf = static_cast<const VoSkein_FilterModeEngine_SVF&> (e.engine.getFilterModeEngine (0));
+            const auto& reso = static_cast<const VoSkein_FilterModeEngine_Reso&> (e.engine.getFilterModeEngine (1));
+            const auto& knobs = mode == 0.0f ? svfKnobs : resoKnobs;
+            const auto smoothed = [&] (size_t i) { return mode == 0.0f ? svf.getSvfUnit().getSmoothedCutoff()
+                                                                        : reso.getBand ((int) i).getSmoothedCutoff(); };
+            const auto context = juce::String (mode == 0.0f ? "SVF, " : "RESO, ") + action.name;
+
+            // The start-up glides end exactly on the knobs.
+            e.processConstant (0.0f, 64, 1500);
+            for (size_t i = 0; i < knobs.size(); ++i)
+                EXPECT_EQ (smoothed (i), knobs[i]) << context << ", cutoff " << i << " before";
+
+            e.processConstant (0.5f, 64, 100);
+            action.run (e, mode);
+            e.processConstant (0.0f, 64, 1);
+
+            for (size_t i = 0; i < knobs.size(); ++i)
+            {
+                if (action.glides)
+                    EXPECT_LT (smoothed (i), 0.1f) << context << ", cutoff " << i;
+                else
+                    EXPECT_EQ (smoothed (i), knobs[i]) << context << ", cutoff " << i;
+            }
+
+            // The envelope outlasts all but a restart.
+            if (mode == 1.0f)
+            {
+                if (action.glides)
+                    EXPECT_GT (reso.getEnvFollower().getEnvelope(), 0.01f) << context;
+                else
+                    EXPECT_EQ (reso.getEnvFollower().getEnvelope(), 0.0f) << context;
+            }
+        }
 }
 
 TEST (MainEngine, MetersReportTheSignedMaximumOfEachChannel)
