@@ -41,6 +41,11 @@ Instance load (const juce::String& modulePath, Format format,
     return instance;
 }
 
+juce::File vst3LibraryOf (const juce::File& bundle)
+{
+    return bundle.getChildFile ("Contents/x86_64-linux").getChildFile (bundle.getFileNameWithoutExtension() + ".so");
+}
+
 Steinberg::Vst::IComponent* vst3ComponentOf (juce::AudioPluginInstance& instance)
 {
     struct ComponentOf : public juce::ExtensionsVisitor

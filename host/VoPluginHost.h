@@ -11,6 +11,9 @@ namespace VoPluginHost
 
     juce::String builtModulePath (Format format);
 
+    /** The shared library inside a VST3 bundle, for a host that opens the module itself. */
+    juce::File vst3LibraryOf (const juce::File& bundle);
+
     /** Deletes a hosted instance between two turns of the message loop: the framework's
         VST3 host delivers a plug-in's latency and parameter reports later on the message
         thread, and a report left for a deleted instance crashes the host. */

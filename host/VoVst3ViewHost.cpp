@@ -23,8 +23,7 @@ struct Vst3ViewHost::Impl : public IPlugFrame,
             return;
 
         // The module is loaded already; this only finds it.
-        const juce::File bundle (bundlePath);
-        const auto library = bundle.getChildFile ("Contents/x86_64-linux").getChildFile (bundle.getFileNameWithoutExtension() + ".so");
+        const auto library = vst3LibraryOf (juce::File (bundlePath));
         moduleHandle = dlopen (library.getFullPathName().toRawUTF8(), RTLD_NOW | RTLD_NOLOAD);
 
         if (moduleHandle == nullptr)

@@ -184,7 +184,6 @@ void VoSkein_MainEngine::clearPath()
     limiter.reset();
     inputLevelGain.reset();
     outputLevelGain.reset();
-    limiter.reset();
 }
 
 void VoSkein_MainEngine::restart()

@@ -35,11 +35,7 @@ TEST (StateModule, AStateSavedByEitherModuleRestoresTheSame52ValuesInEither)
             ASSERT_NE (source, nullptr);
             ASSERT_EQ (source->getParameters().size(), numParameters);
 
-            for (int i = 0; i < numParameters; ++i)
-                source->getParameters()[i]->setValueNotifyingHost (editedValue (i));
-
-            processABlock (*source);
-            VoPluginHost::pumpMessages (100);
+            editEveryValue (*source);
 
             juce::MemoryBlock saved;
             source->getStateInformation (saved);
@@ -173,11 +169,7 @@ TEST_P (HostRestoreModule, GivesBackEveryValueAndTheSameBytesLocksIncluded)
         ASSERT_NE (plugin, nullptr);
 
         if (edited)
-            for (int i = 0; i < numParameters; ++i)
-                plugin->getParameters()[i]->setValueNotifyingHost (editedValue (i));
-
-        processABlock (*plugin);
-        VoPluginHost::pumpMessages (50);
+            editEveryValue (*plugin);
 
         juce::MemoryBlock saved;
         plugin->getStateInformation (saved);

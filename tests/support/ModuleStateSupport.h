@@ -184,6 +184,16 @@ namespace ModuleState
                                                            saved.getSize() - (size_t) fxbChunkOffset);
     }
 
+    /** Every value edited away from its default by the host, and taken up by a block. */
+    inline void editEveryValue (juce::AudioPluginInstance& plugin)
+    {
+        for (int i = 0; i < numParameters; ++i)
+            plugin.getParameters()[i]->setValueNotifyingHost (editedValue (i));
+
+        processABlock (plugin);
+        VoPluginHost::pumpMessages (100);
+    }
+
     /** The payload of a module whose every value was edited away from its default. */
     inline juce::MemoryBlock editedPayload (Format format)
     {
@@ -191,10 +201,7 @@ namespace ModuleState
         if (source == nullptr)
             return {};
 
-        for (int i = 0; i < numParameters; ++i)
-            source->getParameters()[i]->setValueNotifyingHost (editedValue (i));
-        processABlock (*source);
-        VoPluginHost::pumpMessages (100);
+        editEveryValue (*source);
         auto payload = ownPayload (*source, format);
         unload (source);
         return payload;

@@ -170,8 +170,7 @@ namespace Vst3BareHost
 
         Host()
         {
-            const juce::File bundle (VoPluginHost::builtModulePath (VoPluginHost::Format::vst3));
-            const auto library = bundle.getChildFile ("Contents/x86_64-linux").getChildFile (bundle.getFileNameWithoutExtension() + ".so");
+            const auto library = VoPluginHost::vst3LibraryOf (VoPluginHost::builtModulePath (VoPluginHost::Format::vst3));
             module = dlopen (library.getFullPathName().toRawUTF8(), RTLD_NOW | RTLD_LOCAL);
 
             if (module == nullptr)
